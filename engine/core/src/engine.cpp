@@ -1,0 +1,434 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/src/engine_impl.h"
+#include "engine/core/time.h"
+#include "engine/platform/dispatcher.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+namespace detail {
+Engine::Impl& engineImpl() { return g_engine->impl(); }
+
+void propagateActive(GameObject& obj, bool nowActive) {
+  for (size_t i = 0; i < obj.components().size(); ++i) {
+    Component& c = *obj.components()[i];
+    Component::EngineState& st = c.engineState();
+    if (!st.created || st.removed) continue;
+    if (nowActive && c.enabled() && !st.enabledCalled) {
+      st.enabledCalled = true;
+      c.onEnable();
+    } else if (!nowActive && st.enabledCalled) {
+      st.enabledCalled = false;
+      c.onDisable();
+    }
+    if (!nowActive && Engine::exists()) Engine::current().routines().stopAll(c);
+  }
+  if (Scene* s = obj.scene()) {
+    for (SceneSystem* sys : s->systems()) sys->activeChanged(obj, nowActive);
+  }
+  // Children switched off themselves do not change with their parent.
+  for (Transform* child : std::vector<Transform*>(obj.transform().children())) {
+    GameObject& co = child->gameObject();
+    if (co.activeSelf()) propagateActive(co, nowActive);
+  }
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------- Impl
+
+void Engine::Impl::registerComponent(Component& c) {
+  const unsigned mask = c.engineState().hookMask;
+  if (mask & kHookUpdate) updateList.push_back(&c);
+  if (mask & kHookFixedUpdate) fixedList.push_back(&c);
+  if (mask & kHookLateUpdate) lateList.push_back(&c);
+  pendingStart.push_back(&c);
+}
+
+void Engine::Impl::runCreated(Component& c) {
+  Component::EngineState& st = c.engineState();
+  if (st.created || st.removed) return;
+  st.created = true;
+  c.onCreated();
+  if (!st.removed && c.isActiveAndEnabled() && !st.enabledCalled) {
+    st.enabledCalled = true;
+    c.onEnable();
+  }
+}
+
+void Engine::Impl::flushCreated() {
+  // Created hooks may add components of their own (outside the batch): those run at once.
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingCreated);
+  for (Ref<Component>& r : batch) {
+    if (Component* c = r.get()) runCreated(*c);
+  }
+}
+
+void Engine::Impl::runPendingStarts() {
+  if (pendingStart.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(pendingStart);
+  std::vector<Component*> later;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    Component::EngineState& st = c->engineState();
+    if (st.removed || st.started) continue;
+    if (!st.created || !c->isActiveAndEnabled()) {
+      later.push_back(c);  // starts when it is first enabled and active
+      continue;
+    }
+    st.started = true;
+    c->start();
+  }
+  // Components added by start hooks went to pendingStart; keep them after the waiting ones.
+  later.insert(later.end(), pendingStart.begin(), pendingStart.end());
+  pendingStart.swap(later);
+}
+
+void Engine::Impl::retireComponent(Component& c, Scene* scene) {
+  Component::EngineState& st = c.engineState();
+  st.removed = true;
+  if (st.enabledCalled) {
+    st.enabledCalled = false;
+    c.onDisable();
+  }
+  if (st.created) {
+    st.created = false;  // marks "destroyed hook done"
+    c.onDestroy();
+  }
+  if (g_engine) {
+    g_engine->scheduler().cancelAll(c);
+    g_engine->routines().stopAll(c);
+  }
+  if (scene) {
+    for (SceneSystem* s : scene->systems()) s->componentRemoved(c);
+  }
+}
+
+void Engine::Impl::pruneLists(const std::unordered_set<const Component*>& gone) {
+  if (gone.empty()) return;
+  auto prune = [&](std::vector<Component*>& list) {
+    std::erase_if(list, [&](Component* c) { return gone.count(c) != 0; });
+  };
+  prune(updateList);
+  prune(fixedList);
+  prune(lateList);
+  prune(pendingStart);
+}
+
+void Engine::Impl::removeObjectsNow() {
+  std::unordered_set<const Component*> gone;
+  // Single components first.
+  std::vector<Ref<Component>> comps;
+  comps.swap(componentRemovals);
+  for (Ref<Component>& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    GameObject& owner = c->gameObject();
+    retireComponent(*c, owner.scene());
+    gone.insert(c);
+    auto& list = owner.mutableComponents();
+    pruneLists(gone);
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    gone.clear();
+  }
+  if (!objectsFlagged) return;
+  objectsFlagged = false;
+  for (Scene* scene : {active.get(), persistent.get()}) {
+    if (!scene) continue;
+    std::vector<GameObject*> flagged;
+    for (auto& o : scene->objects()) {
+      if (o->removed()) flagged.push_back(o.get());
+    }
+    for (GameObject* o : flagged) {
+      for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        retireComponent(*c, scene);
+        gone.insert(c);
+      }
+    }
+    pruneLists(gone);
+    gone.clear();
+    scene->removeFlaggedObjects();
+  }
+}
+
+void Engine::Impl::unloadScene(Scene& scene) { scene.destroyAllObjects(); }
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine()
+    : impl_(std::make_unique<Impl>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      routines_(std::make_unique<RoutineRunner>()),
+      tweens_(std::make_unique<TweenSystem>()) {
+  if (g_engine) Log::error("[core] a second Engine was made; the newest one is current");
+  g_engine = this;
+  Time::clock().reset();
+  impl_->active = std::make_unique<Scene>("Untitled");
+  impl_->persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+  // Objects first (their destroyed hooks may still use the scheduler), then the services.
+  if (impl_->active) impl_->active->destroyAllObjects();
+  if (impl_->persistent) impl_->persistent->destroyAllObjects();
+  impl_->active.reset();
+  impl_->persistent.reset();
+  tweens_->clear();
+  routines_->clear();
+  scheduler_->clear();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::current() { return *g_engine; }
+bool Engine::exists() { return g_engine != nullptr; }
+
+void Engine::frame(float unscaledSeconds) {
+  inFrame_ = true;
+  Time::Clock& clock = Time::clock();
+  clock.beginFrame(unscaledSeconds);
+  Impl& impl = *impl_;
+
+  // 1. Events and input, then work posted from other threads and per-frame services.
+  if (hooks_.input) hooks_.input();
+  MainThreadDispatcher::drain();
+  for (auto& f : hooks_.perFrame) f();
+
+  // 2. Physics steps due.
+  physicsAccumulator_ += clock.deltaTime;
+  const double step = clock.fixedDeltaTime;
+  int steps = 0;
+  while (physicsAccumulator_ + 1e-9 >= step && steps < maxPhysicsStepsPerFrame) {
+    impl.runPendingStarts();
+    clock.inFixedStep = true;
+    for (size_t i = 0; i < impl.fixedList.size(); ++i) {
+      Component* c = impl.fixedList[i];
+      if (c->engineState().started && c->isActiveAndEnabled()) c->fixedUpdate();
+    }
+    for (Scene* scene : {impl.active.get(), impl.persistent.get()}) {
+      for (SceneSystem* s : scene->systems()) s->physicsStep(static_cast<float>(step));
+    }
+    clock.inFixedStep = false;
+    physicsAccumulator_ -= step;
+    ++steps;
+  }
+  if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = step * 0.5;
+
+  // 3. Start hooks, then per-frame updates.
+  impl.runPendingStarts();
+  for (size_t i = 0; i < impl.updateList.size(); ++i) {
+    Component* c = impl.updateList[i];
+    if (c->engineState().started && c->isActiveAndEnabled()) c->update();
+  }
+
+  // 4. Delayed calls, routines, tweens.
+  scheduler_->runDue();
+  routines_->runDue();
+  tweens_->advance();
+
+  // 5. After-update hooks.
+  for (size_t i = 0; i < impl.lateList.size(); ++i) {
+    Component* c = impl.lateList[i];
+    if (c->engineState().started && c->isActiveAndEnabled()) c->lateUpdate();
+  }
+  if (hooks_.afterUpdate) hooks_.afterUpdate();
+
+  // 6. Drawing.
+  if (hooks_.draw) hooks_.draw();
+
+  // 7. End of frame.
+  endOfFrame();
+  inFrame_ = false;
+}
+
+void Engine::runFrames(int n, float unscaledSeconds) {
+  for (int i = 0; i < n; ++i) frame(unscaledSeconds);
+}
+
+void Engine::endOfFrame() {
+  Impl& impl = *impl_;
+  if (!impl.delayedDestroys.empty()) {
+    const double now = Time::time();
+    std::vector<Impl::DelayedDestroy> keep;
+    std::vector<Ref<GameObject>> due;
+    for (auto& d : impl.delayedDestroys) {
+      if (d.due <= now) {
+        due.push_back(d.object);
+      } else {
+        keep.push_back(d);
+      }
+    }
+    impl.delayedDestroys.swap(keep);
+    for (auto& r : due) {
+      if (GameObject* o = r.get()) destroy(*o);
+    }
+  }
+  impl.removeObjectsNow();
+  if (!impl.pendingLoad.empty()) {
+    const std::string name = std::move(impl.pendingLoad);
+    impl.pendingLoad.clear();
+    SceneManager::loadSceneNow(name);
+  }
+}
+
+void Engine::applicationPause(bool paused) {
+  for (GameObject* o : allObjects()) {
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component& c = *o->components()[i];
+      if (c.engineState().created && !c.engineState().removed) c.onApplicationPause(paused);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- CreationBatch
+
+CreationBatch::CreationBatch() {
+  if (g_engine) ++g_engine->impl().batchDepth;
+}
+
+CreationBatch::~CreationBatch() {
+  if (!g_engine) return;
+  Engine::Impl& impl = g_engine->impl();
+  if (--impl.batchDepth == 0) impl.flushCreated();
+}
+
+// ---------------------------------------------------------------- SceneManager
+
+void SceneManager::registerScene(std::string name, Builder builder) {
+  Engine::current().impl().sceneBuilders[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::hasScene(std::string_view name) {
+  const auto& b = Engine::current().impl().sceneBuilders;
+  return b.find(name) != b.end();
+}
+
+void SceneManager::loadScene(std::string_view name) {
+  if (!hasScene(name)) {
+    Log::error("[core] no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  Engine::current().impl().pendingLoad = std::string(name);
+}
+
+void SceneManager::loadSceneNow(std::string_view name) {
+  Engine::Impl& impl = Engine::current().impl();
+  auto it = impl.sceneBuilders.find(name);
+  if (it == impl.sceneBuilders.end()) {
+    Log::error("[core] no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  impl.removeObjectsNow();
+  impl.active.reset();  // destroys every object that does not survive loads
+  impl.active = std::make_unique<Scene>(std::string(name));
+  SceneManager::Builder builder = it->second;  // a copy: the builder may register scenes
+  {
+    CreationBatch batch;
+    builder(*impl.active);
+  }
+}
+
+Scene& SceneManager::activeScene() { return *Engine::current().impl().active; }
+Scene& SceneManager::persistentScene() { return *Engine::current().impl().persistent; }
+std::string SceneManager::pendingLoad() { return Engine::current().impl().pendingLoad; }
+
+// ---------------------------------------------------------------- global functions
+
+void destroy(GameObject* obj, float delay) {
+  if (obj) destroy(*obj, delay);
+}
+
+namespace {
+void flagSubtree(GameObject& obj) {
+  obj.setRemoved();
+  for (Transform* c : obj.transform().children()) flagSubtree(c->gameObject());
+}
+}  // namespace
+
+void destroy(GameObject& obj, float delay) {
+  if (!g_engine || obj.removed()) return;
+  Engine::Impl& impl = g_engine->impl();
+  if (delay > 0) {
+    impl.delayedDestroys.push_back({Time::time() + delay, Ref<GameObject>(&obj)});
+    return;
+  }
+  flagSubtree(obj);
+  impl.objectsFlagged = true;
+}
+
+void destroy(Component& component) {
+  if (!g_engine || component.engineState().removed) return;
+  g_engine->impl().componentRemovals.emplace_back(&component);
+}
+
+void dontDestroyOnLoad(GameObject& obj) {
+  if (!g_engine) return;
+  Transform* root = obj.transform().root();
+  GameObject& r = root->gameObject();
+  Scene& persistent = SceneManager::persistentScene();
+  if (r.scene() == &persistent) return;
+  Scene* from = r.scene();
+  // Move the whole subtree, keeping creation order.
+  std::vector<GameObject*> subtree;
+  std::vector<Transform*> stack{root};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    subtree.push_back(&t->gameObject());
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  for (GameObject* o : subtree) {
+    o->setPersistentFlag(true);
+    if (auto owned = from->releaseObject(*o)) persistent.adoptObject(std::move(owned));
+  }
+}
+
+std::vector<GameObject*> allObjects() {
+  std::vector<GameObject*> out;
+  if (!g_engine) return out;
+  Engine::Impl& impl = g_engine->impl();
+  for (Scene* s : {impl.active.get(), impl.persistent.get()}) {
+    if (!s) continue;
+    for (auto& o : s->objects()) {
+      if (!o->removed()) out.push_back(o.get());
+    }
+  }
+  return out;
+}
+
+GameObject* findObjectByName(std::string_view name) {
+  for (GameObject* o : allObjects()) {
+    if (o->name() == name && o->activeInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+GameObject* findWithTag(std::string_view tag) {
+  for (GameObject* o : allObjects()) {
+    if (o->tag() == tag && o->activeInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> findAllWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : allObjects()) {
+    if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o);
+  }
+  return out;
+}
+
+}  // namespace engine

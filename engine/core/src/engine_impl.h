@@ -1,0 +1,54 @@
+#pragma once
+// Private state of the Engine, shared by the core's implementation files.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct Engine::Impl {
+  std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
+  std::unique_ptr<Scene> active;
+  std::unique_ptr<Scene> persistent;
+  std::string pendingLoad;
+
+  // Components by the per-frame hooks they override, in the order they were added.
+  std::vector<Component*> updateList;
+  std::vector<Component*> fixedList;
+  std::vector<Component*> lateList;
+  std::vector<Component*> pendingStart;
+
+  int batchDepth = 0;
+  std::vector<Ref<Component>> pendingCreated;
+
+  struct DelayedDestroy {
+    double due;
+    Ref<GameObject> object;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<Ref<Component>> componentRemovals;
+  bool objectsFlagged = false;
+
+  void registerComponent(Component& c);
+  void runCreated(Component& c);
+  void runPendingStarts();
+  void flushCreated();
+  // Calls onDisable/onDestroy, ends schedules, tells the systems; the memory goes later.
+  void retireComponent(Component& c, Scene* scene);
+  void pruneLists(const std::unordered_set<const Component*>& gone);
+  void removeObjectsNow();
+  void unloadScene(Scene& scene);
+};
+
+namespace detail {
+Engine::Impl& engineImpl();
+// Calls onEnable / onDisable as an object's activeInHierarchy changes.
+void propagateActive(GameObject& obj, bool nowActive);
+}  // namespace detail
+
+}  // namespace engine

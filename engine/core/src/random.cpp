@@ -1,0 +1,49 @@
+#include "engine/core/random.h"
+
+namespace engine {
+namespace {
+
+// splitmix64 seeds xoshiro256**; both are small, fast and fully specified.
+uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+
+uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+uint64_t splitmix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+void Random::seed(uint64_t seed) {
+  for (uint64_t& s : g_state) s = splitmix(seed);
+}
+
+uint64_t Random::next() {
+  const uint64_t result = rotl(g_state[1] * 5, 7) * 9;
+  const uint64_t t = g_state[1] << 17;
+  g_state[2] ^= g_state[0];
+  g_state[3] ^= g_state[1];
+  g_state[1] ^= g_state[2];
+  g_state[0] ^= g_state[3];
+  g_state[2] ^= t;
+  g_state[3] = rotl(g_state[3], 45);
+  return result;
+}
+
+int Random::range(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+  return static_cast<int>(min + static_cast<int64_t>(next() % span));
+}
+
+float Random::value() {
+  // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
+  return static_cast<float>(next() >> 40) / 16777215.0f;
+}
+
+float Random::range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+bool Scheduler::schedule(Component& c, std::string_view name, float delay, float repeatRate) {
+  Operation::Fn fn = c.operations()->find(name);
+  if (!fn) {
+    Log::error("[core] cannot invoke \"" + std::string(name) + "\": " + typeid(c).name() + " on \"" + c.name() +
+               "\" offers no such operation");
+    return false;
+  }
+  if (c.engineState().removed) return false;
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.owner = &c;
+  s.fn = fn;
+  s.name.assign(name);
+  s.due = Time::time() + std::max(delay, 0.0f);
+  s.rate = repeatRate;
+  s.active = true;
+  ++s.generation;
+  c.engineState().invokeSlots.push_back(slot);
+  queue_.push({s.due, seq_++, slot, s.generation});
+  ++live_;
+  return true;
+}
+
+void Scheduler::release(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.active) return;
+  if (s.owner) std::erase(s.owner->engineState().invokeSlots, slot);
+  s.active = false;
+  s.owner = nullptr;
+  s.fn = nullptr;
+  ++s.generation;  // queue items for this slot are now stale
+  free_.push_back(slot);
+  --live_;
+}
+
+void Scheduler::cancel(Component& c, std::string_view name) {
+  std::vector<uint32_t> mine = c.engineState().invokeSlots;
+  for (uint32_t slot : mine) {
+    if (slots_[slot].name == name) release(slot);
+  }
+}
+
+void Scheduler::cancelAll(Component& c) {
+  std::vector<uint32_t> mine = c.engineState().invokeSlots;
+  for (uint32_t slot : mine) release(slot);
+}
+
+bool Scheduler::isScheduled(const Component& c, std::string_view name) const {
+  for (uint32_t slot : c.engineState().invokeSlots) {
+    if (slots_[slot].active && slots_[slot].name == name) return true;
+  }
+  return false;
+}
+
+void Scheduler::runDue() {
+  const double now = Time::time();
+  // A repeating call fires at most once per frame; its next turn is queued after this pass.
+  std::vector<QueueItem> again;
+  while (!queue_.empty() && queue_.top().due <= now) {
+    QueueItem item = queue_.top();
+    queue_.pop();
+    Slot& s = slots_[item.slot];
+    if (!s.active || s.generation != item.generation) continue;
+    Component* owner = s.owner;
+    Operation::Fn fn = s.fn;
+    const std::string name = s.name;
+    if (s.rate > 0) {
+      s.due += s.rate;
+      again.push_back({s.due, seq_++, item.slot, s.generation});
+    } else {
+      release(item.slot);
+    }
+    // Calls on disabled components still run, as delayed calls belong to the component, not its
+    // enabled state; calls on inactive objects wait is not promised either way. Removed: never.
+    if (owner && !owner->engineState().removed) fn(*owner, OpArg{}, name);
+  }
+  for (const QueueItem& q : again) {
+    const Slot& s = slots_[q.slot];
+    if (s.active && s.generation == q.generation) queue_.push(q);
+  }
+}
+
+void Scheduler::clear() {
+  for (uint32_t i = 0; i < slots_.size(); ++i) release(i);
+  slots_.clear();
+  free_.clear();
+  queue_ = {};
+  live_ = 0;
+}
+
+}  // namespace engine
