@@ -1,0 +1,82 @@
+#include "engine/storage/resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path> g_root;
+
+std::filesystem::path programDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path Resources::root() {
+  if (g_root) return *g_root;
+  std::error_code ec;
+  if (const char* env = std::getenv("BRICKLAND_ASSETS"); env && *env) return env;
+  for (const auto& candidate : {programDir() / "assets", std::filesystem::current_path(ec) / "assets"}) {
+    if (!candidate.empty() && std::filesystem::is_directory(candidate, ec)) return candidate;
+  }
+#ifdef BRICKLAND_ASSET_DIR
+  return BRICKLAND_ASSET_DIR;
+#else
+  return "assets";
+#endif
+}
+
+void Resources::setRoot(const std::filesystem::path& dir) { g_root = dir; }
+void Resources::resetRoot() { g_root.reset(); }
+
+std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
+  const std::filesystem::path rel(path);
+  if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+  for (const auto& part : rel) {
+    if (part == "..") return std::nullopt;
+  }
+  return root() / rel;
+}
+
+bool Resources::exists(std::string_view path) {
+  auto p = resolve(path);
+  std::error_code ec;
+  return p && std::filesystem::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Resources::readText(std::string_view path) {
+  auto p = resolve(path);
+  if (!p) {
+    Log::error("[resources] refused path outside the assets: " + std::string(path));
+    return std::nullopt;
+  }
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) {
+    Log::error("[resources] cannot read " + p->string());
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Resources::list(std::string_view folder) {
+  std::vector<std::string> out;
+  auto p = resolve(folder);
+  std::error_code ec;
+  if (!p || !std::filesystem::is_directory(*p, ec)) return out;
+  for (const auto& e : std::filesystem::directory_iterator(*p, ec)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace engine
