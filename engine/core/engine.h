@@ -18,12 +18,13 @@ class Scheduler;
 class RoutineRunner;
 class TweenSystem;
 
-// Stage hooks for the layers above core (input, drawing) without core knowing them.
+// Stage hooks for the layers above core (input, interface, drawing) without core knowing them.
+// Each list runs in the order its entries were added.
 struct FrameHooks {
-  std::function<void()> input;         // stage 1
-  std::function<void()> afterUpdate;   // after stage 5, before drawing (UI layout)
-  std::function<void()> draw;          // stage 6
-  std::vector<std::function<void()>> perFrame;  // stage 1, after input (HTTP polling and the like)
+  std::vector<std::function<void()>> input;        // stage 1: input devices, then interface events
+  std::vector<std::function<void()>> perFrame;     // stage 1, after input and posted work (HTTP polling)
+  std::vector<std::function<void()>> afterUpdate;  // after stage 5, before drawing (interface layout)
+  std::vector<std::function<void()>> draw;         // stage 6
 };
 
 class SceneManager {

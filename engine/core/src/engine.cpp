@@ -203,7 +203,7 @@ void Engine::frame(float unscaledSeconds) {
   Impl& impl = *impl_;
 
   // 1. Events and input, then work posted from other threads and per-frame services.
-  if (hooks_.input) hooks_.input();
+  for (auto& f : hooks_.input) f();
   MainThreadDispatcher::drain();
   for (auto& f : hooks_.perFrame) f();
 
@@ -244,10 +244,10 @@ void Engine::frame(float unscaledSeconds) {
     Component* c = impl.lateList[i];
     if (c->engineState().started && c->isActiveAndEnabled()) c->lateUpdate();
   }
-  if (hooks_.afterUpdate) hooks_.afterUpdate();
+  for (auto& f : hooks_.afterUpdate) f();
 
   // 6. Drawing.
-  if (hooks_.draw) hooks_.draw();
+  for (auto& f : hooks_.draw) f();
 
   // 7. End of frame.
   endOfFrame();
