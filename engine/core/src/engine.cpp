@@ -261,7 +261,7 @@ void Engine::runFrames(int n, float unscaledSeconds) {
 void Engine::endOfFrame() {
   Impl& impl = *impl_;
   if (!impl.delayedDestroys.empty()) {
-    const double now = Time::time();
+    const double now = Time::time() + 1e-6;
     std::vector<Impl::DelayedDestroy> keep;
     std::vector<Ref<GameObject>> due;
     for (auto& d : impl.delayedDestroys) {

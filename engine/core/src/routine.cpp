@@ -64,8 +64,8 @@ bool RoutineRunner::advance(Entry& e) {
   auto& p = h.promise();
   bool due = false;
   switch (p.wait) {
-    case Routine::WaitKind::GameTime: due = Time::time() >= p.until; break;
-    case Routine::WaitKind::RealTime: due = Time::realtimeSinceStartup() >= p.until; break;
+    case Routine::WaitKind::GameTime: due = Time::time() + 1e-6 >= p.until; break;
+    case Routine::WaitKind::RealTime: due = Time::realtimeSinceStartup() + 1e-6 >= p.until; break;
     case Routine::WaitKind::Frame: due = Time::frameCount() > p.frame; break;
     case Routine::WaitKind::Until: due = !p.condition || p.condition(); break;
     case Routine::WaitKind::None: due = true; break;

@@ -71,7 +71,9 @@ bool Scheduler::isScheduled(const Component& c, std::string_view name) const {
 }
 
 void Scheduler::runDue() {
-  const double now = Time::time();
+  // Float frame times add up a hair short (5 x 0.02f < 0.1f): allow a microsecond so a call falls due
+  // in the frame a person would expect.
+  const double now = Time::time() + 1e-6;
   // A repeating call fires at most once per frame; its next turn is queued after this pass.
   std::vector<QueueItem> again;
   while (!queue_.empty() && queue_.top().due <= now) {

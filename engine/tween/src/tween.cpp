@@ -121,7 +121,8 @@ void TweenSystem::advance() {
     State& st = tweens_[i];  // notifications may have added tweens (to added_), never moved ours
     const double duration = st.opt.time;
     float t = duration <= 0 ? 1.0f : static_cast<float>(std::min(st.elapsed / duration, 1.0));
-    bool finished = duration <= 0 || st.elapsed >= duration;
+    bool finished = duration <= 0 || st.elapsed + 1e-6 >= duration;
+    if (finished) t = 1.0f;  // land exactly on the target, whatever the float sum of frame times
     if (finished && st.opt.loop != LoopType::none && duration > 0) {
       st.elapsed = std::fmod(st.elapsed, duration);
       if (st.opt.loop == LoopType::pingPong) st.forward = !st.forward;

@@ -1,0 +1,171 @@
+// Delayed and repeating calls by name, routines, and what the time scale does to them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/tween/tween.h"
+
+using namespace engine;
+
+namespace {
+
+class Caller : public Component {
+ public:
+  BL_OPERATIONS_DECLARE();
+  std::vector<std::string> calls;
+  void WalkAnimation() { calls.push_back("WalkAnimation@" + std::to_string(Time::frameCount())); }
+  void moveUp() { calls.push_back("moveUp@" + std::to_string(Time::frameCount())); }
+  void Tick() { calls.push_back("Tick"); }
+  void Stop() { cancelInvoke("Tick"); }
+  void TakeInt(int v) { calls.push_back("int:" + std::to_string(v)); }
+};
+BL_OPERATIONS(Caller, Component, BL_OP(Caller, WalkAnimation), BL_OP(Caller, moveUp), BL_OP(Caller, Tick),
+              BL_OP(Caller, Stop), BL_OP(Caller, TakeInt))
+
+// Frames of exactly 1/50 s so that game seconds map to whole frames.
+constexpr float kFrame = 0.02f;
+
+class CoreScheduling : public ::testing::Test {
+ protected:
+  Caller& makeCaller() { return SceneManager::activeScene().createObject("caller").addComponent<Caller>(); }
+  int count(const Caller& c, const std::string& prefix) {
+    int n = 0;
+    for (const auto& s : c.calls) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  Engine engine;
+};
+
+TEST_F(CoreScheduling, CancellingOneNameLeavesTheOthers) {
+  Caller& c = makeCaller();
+  c.invoke("WalkAnimation", 0.1f);
+  c.invoke("moveUp", 0.1f);
+  c.invoke("moveUp", 0.2f);
+  EXPECT_TRUE(c.isInvoking("moveUp"));
+  c.cancelInvoke("moveUp");
+  EXPECT_FALSE(c.isInvoking("moveUp"));
+  EXPECT_TRUE(c.isInvoking("WalkAnimation"));
+  engine.runFrames(20, kFrame);
+  EXPECT_EQ(count(c, "WalkAnimation"), 1);
+  EXPECT_EQ(count(c, "moveUp"), 0);
+  EXPECT_FALSE(c.isInvoking());
+}
+
+TEST_F(CoreScheduling, DelayedCallRunsInTheFrameItFallsDue) {
+  Caller& c = makeCaller();
+  c.invoke("WalkAnimation", 0.1f);  // 5 frames of 0.02 s
+  engine.runFrames(10, kFrame);
+  ASSERT_EQ(c.calls.size(), 1u);
+  EXPECT_EQ(c.calls[0], "WalkAnimation@5");
+}
+
+TEST_F(CoreScheduling, RepeatingCallsKeepTheirRateUntilCancelledFromInside) {
+  Caller& c = makeCaller();
+  c.invokeRepeating("Tick", 0.1f, 0.1f);
+  c.invoke("Stop", 0.45f);
+  engine.runFrames(50, kFrame);
+  EXPECT_EQ(count(c, "Tick"), 4);  // at 0.1, 0.2, 0.3, 0.4
+  EXPECT_FALSE(c.isInvoking("Tick"));
+}
+
+TEST_F(CoreScheduling, UnknownNamesAreErrorLinesNotCrashes) {
+  LogCapture log;
+  Caller& c = makeCaller();
+  c.invoke("NoSuchOperation", 0.1f);
+  c.sendMessage("NoSuchOperation");
+  c.callOperation("TakeInt", std::string("not a number"));
+  engine.runFrames(10, kFrame);
+  EXPECT_FALSE(c.isInvoking());
+  EXPECT_EQ(log.count(LogLevel::Error), 3u);
+  EXPECT_TRUE(c.calls.empty());
+}
+
+class Waiter : public Component {
+ public:
+  std::vector<std::string> events;
+  Routine gameWait() {
+    co_await waitSeconds(0.5);
+    events.push_back("game");
+  }
+  Routine realWait() {
+    co_await waitRealSeconds(0.5);
+    events.push_back("real");
+  }
+  Routine forever() {
+    for (;;) {
+      co_await nextFrame();
+      events.push_back("frame");
+    }
+  }
+  Routine child() {
+    co_await waitSeconds(0.1);
+    events.push_back("child");
+  }
+  Routine parent() {
+    events.push_back("parent-begin");
+    co_await child();
+    events.push_back("parent-end");
+  }
+};
+
+TEST_F(CoreScheduling, TimeScaleZeroFreezesGameTimeButNotRealTime) {
+  Time::clock().fixedRealTime = true;  // real time follows the frames, as in headless runs
+  Waiter& w = SceneManager::activeScene().createObject("w").addComponent<Waiter>();
+  Caller& c = makeCaller();
+  GameObject& mover = SceneManager::activeScene().createObject("mover");
+  TweenOptions o;
+  o.time = 0.5f;
+  Tween::moveToX(mover, 10, o);
+  w.startRoutine(w.gameWait());
+  w.startRoutine(w.realWait());
+  c.invoke("WalkAnimation", 0.2f);
+  Time::setTimeScale(0);
+  engine.runFrames(60, kFrame);  // 1.2 real seconds
+  EXPECT_EQ(w.events, std::vector<std::string>{"real"});
+  EXPECT_TRUE(c.calls.empty());
+  EXPECT_FLOAT_EQ(mover.transform().position().x, 0);
+  Time::setTimeScale(1);
+  engine.runFrames(30, kFrame);
+  EXPECT_EQ(w.events, (std::vector<std::string>{"real", "game"}));
+  EXPECT_EQ(count(c, "WalkAnimation"), 1);
+  EXPECT_FLOAT_EQ(mover.transform().position().x, 10);
+  Time::clock().fixedRealTime = false;
+}
+
+TEST_F(CoreScheduling, RoutineEndsWithItsObject) {
+  GameObject& o = SceneManager::activeScene().createObject("w");
+  Waiter& w = o.addComponent<Waiter>();
+  w.startRoutine(w.forever());
+  engine.runFrames(3, kFrame);
+  EXPECT_EQ(engine.routines().count(), 1u);
+  destroy(o);
+  engine.runFrames(3, kFrame);
+  EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(CoreScheduling, RoutineAwaitsASubRoutineThenGoesOn) {
+  Waiter& w = SceneManager::activeScene().createObject("w").addComponent<Waiter>();
+  w.startRoutine(w.parent());
+  EXPECT_EQ(w.events, std::vector<std::string>{"parent-begin"});
+  engine.runFrames(10, kFrame);
+  EXPECT_EQ(w.events, (std::vector<std::string>{"parent-begin", "child", "parent-end"}));
+  EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(CoreScheduling, StoppingOneRoutineLeavesTheOthers) {
+  Waiter& w = SceneManager::activeScene().createObject("w").addComponent<Waiter>();
+  const RoutineId a = w.startRoutine(w.forever());
+  w.startRoutine(w.gameWait());
+  w.stopRoutine(a);
+  engine.runFrames(30, kFrame);
+  EXPECT_EQ(w.events, std::vector<std::string>{"game"});
+}
+
+}  // namespace
