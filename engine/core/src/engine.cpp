@@ -332,7 +332,8 @@ void SceneManager::loadSceneNow(std::string_view name) {
     return;
   }
   impl.removeObjectsNow();
-  impl.active.reset();  // destroys every object that does not survive loads
+  // Unload while the old scene is still the active one: destroyed hooks may look it up.
+  impl.active->destroyAllObjects();
   impl.active = std::make_unique<Scene>(std::string(name));
   SceneManager::Builder builder = it->second;  // a copy: the builder may register scenes
   {
