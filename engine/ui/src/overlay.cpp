@@ -1,5 +1,7 @@
 #include "engine/ui/overlay.h"
 
+#include "engine/render/graphics.h"
+
 namespace engine {
 namespace {
 Overlay::Frame g_frame;
@@ -7,9 +9,19 @@ int g_width = 1280;
 int g_height = 720;
 }  // namespace
 
-void Overlay::text(TextItem item) { g_frame.texts.push_back(std::move(item)); }
-void Overlay::rect(RectItem item) { g_frame.rects.push_back(item); }
-void Overlay::texture(TextureItem item) { g_frame.textures.push_back(std::move(item)); }
+// Queuing makes sure the drawing stage runs, which empties the queue every frame even headless.
+void Overlay::text(TextItem item) {
+  Graphics::ensureInstalled();
+  g_frame.texts.push_back(std::move(item));
+}
+void Overlay::rect(RectItem item) {
+  Graphics::ensureInstalled();
+  g_frame.rects.push_back(item);
+}
+void Overlay::texture(TextureItem item) {
+  Graphics::ensureInstalled();
+  g_frame.textures.push_back(std::move(item));
+}
 void Overlay::setScreenSize(int width, int height) {
   g_width = width;
   g_height = height;

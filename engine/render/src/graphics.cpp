@@ -1,0 +1,159 @@
+#include "engine/render/graphics.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer_2d.h"
+#include "engine/render/screen.h"
+#include "engine/render/src/render_registry.h"
+#include "engine/render/src/render_target.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/src/ui_draw.h"
+
+namespace engine {
+namespace {
+
+// Lives inside the engine's frame hooks: when the engine goes, so do the hooks, and the next engine
+// gets the stage added again.
+std::weak_ptr<int> g_installed;
+Graphics::DebugSource g_debugSource;
+bool g_debugDraw = false;
+Graphics::FrameStats g_stats;
+
+class WorldContext final : public DrawContext {
+ public:
+  WorldContext(detail::RenderTarget& target, const Rect& view, const Rect& px)
+      : target_(target), view_(view), px_(px), sx_(px.width / view.width), sy_(px.height / view.height) {}
+
+  Vec2 toPixels(Vec2 w) const { return {px_.x + (w.x - view_.x) * sx_, px_.y + px_.height - (w.y - view_.y) * sy_}; }
+
+  void drawQuad(const Texture& texture, const Rect& src, const Rect& dst, Color color, bool flipX,
+                bool flipY) override {
+    const Vec2 tl = toPixels({dst.x, dst.y + dst.height});
+    target_.drawTexture(texture, src, Rect{tl.x, tl.y, dst.width * sx_, dst.height * sy_}, color, flipX, flipY);
+  }
+  void drawQuad(const Texture& texture, const Rect& src, const Quad& dst, Color color) override {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(dst.corners[i]);
+    target_.drawTextureQuad(texture, src, p, color);
+  }
+  void fillQuad(const Quad& dst, Color color) override {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(dst.corners[i]);
+    target_.fillQuad(p, color);
+  }
+  Rect viewRect() const override { return view_; }
+  float pixelsPerUnit() const override { return sy_; }
+
+ private:
+  detail::RenderTarget& target_;
+  Rect view_;
+  Rect px_;
+  float sx_, sy_;
+};
+
+struct SortItem {
+  int layer;
+  int order;
+  float z;
+  uint64_t serial;
+  Renderer2D* renderer;
+};
+
+bool drawsBefore(const SortItem& a, const SortItem& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.z != b.z) return a.z > b.z;  // further away (larger z) first
+  return a.serial < b.serial;
+}
+
+void drawDebug(WorldContext& ctx) {
+  if (!g_debugDraw || !g_debugSource) return;
+  std::vector<Graphics::DebugRect> rects;
+  g_debugSource(rects);
+  const float t = 1.0f / ctx.pixelsPerUnit();  // one pixel wide
+  for (const auto& d : rects) {
+    const Rect& r = d.rect;
+    const Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height}, e{r.x, r.y + r.height};
+    ctx.fillQuad(Quad::fromRect(r), Color{d.color.r, d.color.g, d.color.b, d.color.a * 0.15f});
+    ctx.drawLine(a, b, t, d.color);
+    ctx.drawLine(b, c, t, d.color);
+    ctx.drawLine(c, e, t, d.color);
+    ctx.drawLine(e, a, t, d.color);
+  }
+}
+
+}  // namespace
+
+void Graphics::ensureInstalled() {
+  if (!Engine::exists() || !g_installed.expired()) return;
+  auto token = std::make_shared<int>(0);
+  g_installed = token;
+  Engine::current().hooks().draw.push_back([token] { Graphics::drawFrame(); });
+}
+
+bool Graphics::hasTarget() { return detail::currentTarget() != nullptr; }
+
+void Graphics::setDebugSource(DebugSource source) { g_debugSource = std::move(source); }
+void Graphics::setDebugDraw(bool on) { g_debugDraw = on; }
+bool Graphics::debugDraw() { return g_debugDraw; }
+Graphics::FrameStats Graphics::lastFrameStats() { return g_stats; }
+
+void Graphics::drawFrame() {
+  detail::RenderTarget* target = detail::currentTarget();
+  if (target) {
+    target->beginFrame();
+    Screen::setSize(target->width(), target->height());
+    target->setClip(std::nullopt);
+    target->clear(Color::black());  // the bars around letterboxed views
+  }
+  g_stats = {};
+
+  // Drawables this frame. Copy first: a draw call must not change the registry under us, and
+  // isVisible() is reset for everything.
+  std::vector<Renderer2D*> live;
+  live.reserve(detail::liveRenderers().size());
+  for (Renderer2D* r : detail::liveRenderers()) {
+    r->setVisibleFlag(false);
+    const auto& st = r->engineState();
+    if (st.created && !st.removed && r->isActiveAndEnabled()) live.push_back(r);
+  }
+
+  std::vector<SortItem> items;
+  items.reserve(live.size());
+  for (Camera* cam : Camera::allCameras()) {
+    const Rect view = cam->viewRect();
+    items.clear();
+    for (Renderer2D* r : live) {
+      if (!cam->sees(r->bounds())) continue;
+      r->setVisibleFlag(true);
+      if (target) {
+        items.push_back({r->sortingLayerIndex(), r->sortingOrder(), r->transform().position().z, r->serial(), r});
+      }
+    }
+    if (!target) continue;
+    const Rect px = cam->pixelRect();
+    target->setClip(px);
+    target->fillRect(px, cam->backgroundColor);
+    std::sort(items.begin(), items.end(), drawsBefore);
+    WorldContext ctx(*target, view, px);
+    for (const SortItem& it : items) it.renderer->draw(ctx);
+    g_stats.renderersDrawn += static_cast<int>(items.size());
+    drawDebug(ctx);
+  }
+  for (Renderer2D* r : live) {
+    if (!r->isVisible()) ++g_stats.renderersCulled;
+  }
+
+  if (target) {
+    target->setClip(std::nullopt);
+    detail::drawInterface(*target);
+    detail::drawOverlay(*target);
+  }
+  Overlay::clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Private: an SDL renderer the drawing stage draws into, in window pixels (origin top-left). The
+// same code serves the accelerated window and the software renderer on an offscreen surface.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+namespace engine::detail {
+
+class RenderTarget {
+ public:
+  // Does not own the renderer.
+  explicit RenderTarget(SDL_Renderer* renderer);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  int width() const;
+  int height() const;
+
+  // Drops GPU copies of textures nobody holds any more.
+  void beginFrame();
+  void clear(Color c);
+  void setClip(const std::optional<Rect>& px);
+  void fillRect(const Rect& px, Color c);
+  // dst in pixels; its edges are rounded to whole pixels so neighbouring tiles meet without seams.
+  void drawTexture(const Texture& tex, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY);
+  // Corners in the order bottom-left, bottom-right, top-right, top-left of the source picture.
+  void drawTextureQuad(const Texture& tex, const Rect& src, const Vec2 (&px)[4], Color tint);
+  void fillQuad(const Vec2 (&px)[4], Color c);
+
+  // What has been drawn so far (RGBA pixels).
+  std::shared_ptr<Texture> capture() const;
+
+ private:
+  SDL_Texture* gpuTexture(const Texture& tex);
+  struct Entry {
+    std::weak_ptr<const Texture> owner;
+    SDL_Texture* gpu = nullptr;
+    uint64_t version = 0;
+    bool shared = false;  // owner was held by a shared_ptr; otherwise freed at the next frame
+  };
+  SDL_Renderer* renderer_;
+  std::unordered_map<uint64_t, Entry> cache_;
+};
+
+// The target of the drawing stage, or null (none backend). Backends set and clear it.
+RenderTarget* currentTarget();
+void setCurrentTarget(RenderTarget* target);
+
+}  // namespace engine::detail
