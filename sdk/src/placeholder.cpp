@@ -1,2 +1,0 @@
-// placeholder so the sdk target has a source until the SDK lands
-namespace QGame {}
