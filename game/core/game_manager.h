@@ -10,12 +10,16 @@
 
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
+#include <memory>
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/core/enums.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace game {
 
@@ -71,7 +75,7 @@ class GameManager {
   float checkpointMovementVelocity = 0;
   std::vector<engine::Sprite> checkpointBackgroundSprites;
   int scoreCheckpoint = 0;
-  engine::AudioClipRef audioClipCheckpoint;  // kept only when a clip was playing
+  std::shared_ptr<const engine::AudioClip> audioClipCheckpoint;  // kept only when a clip was playing
 
   // --- score ---
   int maxScore = 0;  // summed by the level builder; the basis of the stars
