@@ -1,0 +1,88 @@
+#pragma once
+// Frame-by-frame animation. An Animator has named states, each a clip of sprite frames (and/or a
+// track: code that poses the object at a time in the clip); bool parameters switch states through
+// transitions. The picture goes to the SpriteTarget on the same object (a SpriteRenderer or an
+// interface Image). When a clip reaches its end the clip's end operation is sent by name to the
+// object's components (every loop, for looping clips).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class SpriteTarget;
+
+struct AnimationClip {
+  std::string name;
+  std::vector<Sprite> frames;
+  float frameRate = 10.0f;  // frames per second
+  bool loop = true;
+  // Clip length in seconds when it has no frames (a track-only clip).
+  float duration = 0.0f;
+  // Operation sent to the object when the clip ends ("" for none).
+  std::string endOperation;
+  // Poses the object at `seconds` into the clip (moves, fades); called every frame the clip plays.
+  std::function<void(GameObject& object, float seconds)> track;
+
+  float length() const;
+};
+
+class Animator : public Component {
+ public:
+  // The first state added is the one that plays first.
+  void addState(AnimationClip clip);
+  bool hasState(std::string_view name) const;
+  // Switches from `from` ("" for any state) to `to` as soon as the parameter has the value; with
+  // `atEnd` only once the current clip has ended.
+  void addTransition(std::string from, std::string to, std::string parameter, bool value, bool atEnd = false);
+
+  void setBool(std::string_view parameter, bool value);
+  bool getBool(std::string_view parameter) const;
+
+  // Plays the state from its start (again, when it is already playing). An unknown name is an error
+  // line and changes nothing.
+  void play(std::string_view state);
+  const std::string& currentState() const { return current_; }
+  // Seconds into the current clip and that as a fraction of its length (past 1 once a clip without
+  // loop has ended).
+  float stateTime() const { return time_; }
+  float normalizedTime() const;
+  bool clipEnded() const { return ended_; }
+
+  float speed = 1.0f;
+  // Runs on real time, so it plays while the game is paused (time scale 0).
+  bool useUnscaledTime = false;
+
+  void onCreated() override;
+  void start() override;
+  void update() override;
+  // Advances by `seconds` of animation time (update() does this every frame).
+  void advance(float seconds);
+
+ private:
+  struct Transition {
+    std::string from, to, parameter;
+    bool value;
+    bool atEnd;
+  };
+  const AnimationClip* clip() const;
+  void apply();
+  void checkTransitions();
+  SpriteTarget* target();
+
+  std::vector<AnimationClip> states_;
+  std::vector<Transition> transitions_;
+  std::map<std::string, bool, std::less<>> bools_;
+  std::string current_;
+  float time_ = 0;
+  bool ended_ = false;
+  int lastFrame_ = -1;
+};
+
+}  // namespace engine
