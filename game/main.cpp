@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/app.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/user_data.h"
+#include "game/level/level_dump.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -21,6 +23,7 @@ const char* kUsage =
     "  --headless           run without a window, drawing nothing\n"
     "  --frames N           stop after N frames\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
+    "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -58,6 +61,10 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(a, "--data-dir")) {
       engine::UserData::setDirectory(value(a));
+    } else if (!std::strcmp(a, "--dump-level")) {
+      const char* file = value(a);
+      engine::Engine engine;
+      return game::dumpLevel(file, std::cout);
     } else {
       std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", a);
       return 2;

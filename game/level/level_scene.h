@@ -1,0 +1,29 @@
+#pragma once
+// A bare level scene: the main camera and the level builder with the game's templates, nothing else
+// (no HUD, music or background). Tools and tests build maps in it; the full level scene adds the rest.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+namespace tmx {
+class FileSource;
+}
+}  // namespace engine
+
+namespace game {
+
+class MapLoader;
+
+struct BareLevelOptions {
+  std::vector<std::string> maps;    // MapLoader::Maps
+  std::string mapsPath = "Maps";    // MapLoader::MapsPath
+  const engine::tmx::FileSource* files = nullptr;  // null: the asset folder
+};
+
+// Adds the camera and the builder's object to `scene` (inside a scene builder: the map is built when
+// the builder returns, for GameManager::CurrentLevel).
+MapLoader& buildBareLevelScene(engine::Scene& scene, const BareLevelOptions& options);
+
+}  // namespace game

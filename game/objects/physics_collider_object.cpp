@@ -1,0 +1,7 @@
+#include "game/objects/physics_collider_object.h"
+
+namespace game {
+
+bool PhysicsColliderObject::setEnemyObstaclesPositions() { return true; }
+
+}  // namespace game

@@ -1,0 +1,341 @@
+#include "game/templates/game_templates.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "game/core/tags.h"
+#include "game/enemies/enemy_controller_base.h"
+#include "game/level/map_loader.h"
+#include "game/objects/block_bonus.h"
+#include "game/objects/block_bonus_hidden.h"
+#include "game/objects/destroy_block.h"
+#include "game/objects/moving_platform_horizontal.h"
+#include "game/objects/physics_collider_object.h"
+#include "game/templates/template_parts.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using parts::Body;
+
+// Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
+constexpr Vec2 kTileCentre{0.5f, -0.5f};
+
+// --- player ---
+void buildPlayer(GameObject& obj) {
+  obj.setTag(Tags::Player);
+  parts::body(obj, Body::Dynamic);
+  parts::box(obj, {0.8f, 0.9f}, kTileCentre, false);
+  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
+  GameObject& feet = obj.createChild("Feet");
+  feet.setTag(Tags::PlayerFeet);
+  parts::box(feet, {0.6f, 0.2f}, {0.5f, -0.95f}, true);
+  // The body trigger meets enemies, coins, power-ups and the level's zones.
+  GameObject& bodyTrigger = obj.createChild("BodyTrigger");
+  parts::box(bodyTrigger, {0.8f, 0.9f}, kTileCentre, true);
+  GameObject& head = obj.createChild("Head");
+  head.setTag(Tags::PlayerHead);
+  parts::box(head, {0.5f, 0.2f}, {0.5f, -0.05f}, true);
+}
+
+// --- enemies ---
+struct EnemySpec {
+  const char* name;
+  bool kinematic;  // flyers, swimmers, hazards that move by script
+  Vec2 size;
+  bool boss;
+};
+const EnemySpec kEnemies[] = {
+    {"mushroomPrefab", false, {0.9f, 0.9f}, false},      {"snailPrefab", false, {0.9f, 0.9f}, false},
+    {"turtlePrefab", false, {0.9f, 0.9f}, false},        {"frogPrefab", false, {0.9f, 0.9f}, false},
+    {"hedgehogPrefab", false, {0.9f, 0.9f}, false},      {"spiderPrefab", true, {0.9f, 0.9f}, false},
+    {"birdPrefab", true, {0.9f, 0.9f}, false},           {"verticalBirdPrefab", true, {0.9f, 0.9f}, false},
+    {"beePrefab", true, {0.9f, 0.9f}, false},            {"chainPrefab", true, {0.6f, 0.6f}, false},
+    {"chainLongPrefab", true, {0.6f, 0.6f}, false},      {"fireballPrefab", true, {0.6f, 0.6f}, false},
+    {"sawPrefab", true, {0.9f, 0.9f}, false},            {"flyingFishPrefab", true, {0.9f, 0.9f}, false},
+    {"fallingBlockPrefab", true, {1.0f, 1.0f}, false},   {"seaBombPrefab", true, {0.9f, 0.9f}, false},
+    {"seaFishPrefab", true, {0.9f, 0.9f}, false},        {"octopusPrefab", true, {0.9f, 0.9f}, false},
+    {"crabPrefab", false, {0.9f, 0.9f}, false},          {"cactusPrefab", false, {0.9f, 0.9f}, false},
+    {"cannonPrefab", false, {0.9f, 0.9f}, false},        {"boss1Prefab", false, {1.8f, 1.8f}, true},
+    {"boss2Prefab", false, {1.8f, 1.8f}, true},          {"boss3Prefab", false, {1.8f, 1.8f}, true},
+    {"boss4Prefab", false, {1.8f, 1.8f}, true},          {"boss5Prefab", false, {1.8f, 1.8f}, true},
+    {"boss6Prefab", false, {1.8f, 1.8f}, true},          {"boss7Prefab", false, {1.8f, 1.8f}, true},
+    {"boss8Prefab", false, {1.8f, 1.8f}, true},
+};
+
+void buildEnemy(GameObject& obj, const EnemySpec& spec) {
+  obj.setTag(Tags::Enemy);
+  parts::body(obj, spec.kinematic ? Body::Kinematic : Body::Dynamic);
+  const Vec2 centre{spec.size.x / 2, -spec.size.y / 2};
+  parts::box(obj, spec.size, centre, spec.kinematic);
+  auto& e = obj.addComponent<EnemyControllerBase>();
+  e.isKinematic = spec.kinematic;
+  e.isBoss = spec.boss;
+  if (spec.boss) e.lifes = 3;
+  // Contacts with the player, bullets and markers go through this trigger, sized like the body.
+  GameObject& trigger = obj.createChild("Trigger");
+  trigger.setTag(Tags::Enemy);
+  parts::box(trigger, spec.size, centre, true);
+}
+
+// --- blocks ---
+// The part bumped from below, with the trigger that meets the player's head under it and the
+// "BlockTrigger" on top that throws mushrooms and enemies standing on the block.
+GameObject& blockParts(GameObject& obj, const char* visibleName) {
+  GameObject& visible = obj.createChild(visibleName);
+  visible.transform().setLocalPosition({0.5f, -0.5f, 0});
+  GameObject& headTrigger = obj.createChild("HeadTrigger");
+  parts::box(headTrigger, {0.8f, 0.2f}, {0.5f, -1.05f}, true);
+  GameObject& top = obj.createChild(Tags::BlockTrigger);
+  top.setTag(Tags::BlockTrigger);
+  parts::box(top, {0.9f, 0.2f}, {0.5f, 0.1f}, true);
+  top.setActive(false);  // raised only while the block is bumped
+  return visible;
+}
+
+void buildBonusBlock(GameObject& obj) {
+  obj.setTag(Tags::Physics);
+  parts::tileBox(obj, false);
+  auto& b = obj.addComponent<Block_Bonus>();
+  b.child = &blockParts(obj, "Child");
+}
+
+void buildHiddenBlock(GameObject& obj) {
+  obj.setTag(Tags::Bonus_Block_Hidden);
+  // No solid box until revealed: the player walks and jumps through a hidden block.
+  GameObject& edges = obj.createChild(ObjectNames::Edges);
+  edges.setTag(Tags::Physics);
+  parts::tileBox(edges, false);
+  edges.setActive(false);
+  GameObject& detectors = obj.createChild(ObjectNames::NearDetectors);
+  for (float side : {-0.25f, 1.25f}) {
+    GameObject& d = detectors.createChild(side < 0 ? "Left" : "Right");
+    parts::box(d, {0.4f, 0.8f}, {side, -0.5f}, true);
+  }
+  detectors.setActive(false);
+  auto& b = obj.addComponent<Block_Bonus_Hidden>();
+  b.child = &blockParts(obj, ObjectNames::Bonus_Block_Object);
+  b.edges = &edges;
+  b.nearDetectors = &detectors;
+}
+
+void buildDestroyBlock(GameObject& obj) {
+  obj.setTag(Tags::Physics);
+  parts::tileBox(obj, false);
+  auto& d = obj.addComponent<DestroyBlock>();
+  d.child = &blockParts(obj, "Child");
+}
+
+void buildStandBlock(GameObject& obj) {
+  obj.setTag(Tags::Physics);
+  parts::tileBox(obj, false);
+  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
+  GameObject& top = obj.createChild("Top");
+  parts::box(top, {0.9f, 0.2f}, {0.5f, 0.05f}, true);
+}
+
+// --- level pieces ---
+// A turn-around marker at one end of a ground piece; two that overlap switch each other off.
+void groundEnd(GameObject& parent, const char* name) {
+  GameObject& end = parent.createChild(name);
+  end.setTag(Tags::EnemyObstacle);
+  parts::box(end, {0.5f, 0.5f}, {0, 0}, true);
+}
+
+void buildPhysics(GameObject& obj) {
+  obj.setTag(Tags::Physics);
+  parts::box(obj, {1, 1}, kTileCentre, false);  // sized by the builder
+  groundEnd(obj, "LeftEnemyObstacle");
+  groundEnd(obj, "RightEnemyObstacle");
+  auto& p = obj.addComponent<PhysicsColliderObject>();
+  p.leftEnemyObstacle = obj.transform().find("LeftEnemyObstacle")->gameObject();
+  p.rightEnemyObstacle = obj.transform().find("RightEnemyObstacle")->gameObject();
+}
+
+// An invisible zone sized by the builder or one tile by default.
+std::function<void(GameObject&)> zone(const char* tag) {
+  return [tag](GameObject& obj) {
+    obj.setTag(tag);
+    parts::tileBox(obj, true);
+  };
+}
+
+void buildCoin(GameObject& obj) {
+  obj.setTag(Tags::Coin);
+  parts::box(obj, {0.7f, 0.8f}, kTileCentre, true);
+  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
+}
+
+void buildTrampoline(GameObject& obj) {
+  obj.setTag(Tags::Physics);
+  parts::box(obj, {1, 0.5f}, {0.5f, -0.75f}, false);
+  GameObject& top = obj.createChild("Top");
+  parts::box(top, {0.9f, 0.2f}, {0.5f, -0.45f}, true);
+}
+
+void buildCheckpoint(GameObject& obj) {
+  obj.setTag(Tags::Checkpoint);
+  parts::box(obj, {0.6f, 2}, {0.5f, -1}, true);
+}
+
+void buildFinish(GameObject& obj) {
+  obj.setTag(Tags::FinishFlag);
+  // The pole stands on the ground at y 0.8 and is as tall as the view.
+  parts::box(obj, {0.5f, 12}, {0.5f, 6}, true);
+  GameObject& flag = obj.createChild(ObjectNames::WavingFlag);
+  flag.transform().setLocalPosition({0, 10.5f, 0});
+  GameObject& text = obj.createChild(ObjectNames::FinishScoreText);
+  text.transform().setLocalPosition({0.5f, 2, 0});
+  text.setActive(false);
+}
+
+void buildPlatform(GameObject& obj, Body kind, float width) {
+  obj.setTag(Tags::Physics);
+  parts::body(obj, kind);
+  parts::box(obj, {width, 0.5f}, {width / 2, -0.25f}, false);
+  // Meets the player's feet, so the platform can carry a player standing on it.
+  GameObject& top = obj.createChild("Top");
+  parts::box(top, {width - 0.2f, 0.2f}, {width / 2, 0.05f}, true);
+}
+
+void buildHorizontalPlatform(GameObject& obj) {
+  buildPlatform(obj, Body::Kinematic, 3);
+  obj.addComponent<MovingPlatformHorizontal>();
+}
+
+void buildQuadPlatform(GameObject& obj) {
+  // The wheel's centre with four seats on its rim, as the template places them.
+  const float r = 6.25f;
+  const Vec2 seats[] = {{-r, 0}, {0, r}, {r, 0}, {0, -r}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject& seat = obj.createChild("Seat" + std::to_string(i));
+    seat.transform().setLocalPosition({seats[i].x, seats[i].y, 0});
+    buildPlatform(seat, Body::Kinematic, 3);
+  }
+}
+
+void buildVerticalMultiple(GameObject& obj) {
+  const float spacing = 7.8f;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& member = obj.createChild("Member" + std::to_string(i));
+    member.transform().setLocalPosition({0, -spacing * i, 0});
+    buildPlatform(member, Body::Kinematic, 3);
+  }
+}
+
+struct Entry {
+  const char* name;
+  std::function<void(GameObject&)> build;
+};
+
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> all = [] {
+    std::vector<Entry> e;
+    e.push_back({"playerPrefab", buildPlayer});
+    for (const EnemySpec& spec : kEnemies) {
+      e.push_back({spec.name, [&spec](GameObject& obj) { buildEnemy(obj, spec); }});
+    }
+    e.push_back({"verticalPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
+    e.push_back({"horizontalPlatofrmPrefab", buildHorizontalPlatform});
+    e.push_back({"gravityPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Static, 2); }});
+    e.push_back({"jointPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
+    e.push_back({"zigZagPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
+    e.push_back({"quadPlatofrmPrefab", buildQuadPlatform});
+    e.push_back({"verticalMultiplePlatofrmPrefab", buildVerticalMultiple});
+    e.push_back({"physicsPrefab", buildPhysics});
+    e.push_back({"coinPrefab", buildCoin});
+    e.push_back({"enemyObstaclePrefab", zone(Tags::EnemyObstacle)});
+    e.push_back({"bonusBlockPrefab", buildBonusBlock});
+    e.push_back({"destroyBlockPrefab", buildDestroyBlock});
+    e.push_back({"standBlockPrefab", buildStandBlock});
+    e.push_back({"hiddenBlockPrefab", buildHiddenBlock});
+    e.push_back({"trampolinePrefab", buildTrampoline});
+    e.push_back({"trapPrefab", zone(Tags::Trap)});
+    e.push_back({"checkpointPrefab", buildCheckpoint});
+    e.push_back({"bonusEnterPrefab", zone(Tags::BonusEnter)});
+    e.push_back({"bonusExitPrefab", zone(Tags::BonusExit)});
+    e.push_back({"bonusCloudsExitPrefab", zone(Tags::BonusCloudsExit)});
+    e.push_back({"levelFinishPrefab", buildFinish});
+    return e;
+  }();
+  return all;
+}
+
+}  // namespace
+
+void registerGameTemplates() {
+  for (const Entry& e : entries()) engine::Templates::add(e.name, e.build);
+}
+
+const std::vector<std::string_view>& gameTemplateNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> n;
+    for (const Entry& e : entries()) n.emplace_back(e.name);
+    return n;
+  }();
+  return names;
+}
+
+void assignGameTemplates(MapLoader& l) {
+  if (!engine::Templates::find("playerPrefab")) registerGameTemplates();
+  auto t = [](const char* name) { return engine::Templates::find(name); };
+#define BL_ASSIGN(field) l.field = t(#field)
+  BL_ASSIGN(mushroomPrefab);
+  BL_ASSIGN(snailPrefab);
+  BL_ASSIGN(turtlePrefab);
+  BL_ASSIGN(frogPrefab);
+  BL_ASSIGN(hedgehogPrefab);
+  BL_ASSIGN(spiderPrefab);
+  BL_ASSIGN(birdPrefab);
+  BL_ASSIGN(verticalBirdPrefab);
+  BL_ASSIGN(beePrefab);
+  BL_ASSIGN(chainPrefab);
+  BL_ASSIGN(chainLongPrefab);
+  BL_ASSIGN(fireballPrefab);
+  BL_ASSIGN(sawPrefab);
+  BL_ASSIGN(flyingFishPrefab);
+  BL_ASSIGN(fallingBlockPrefab);
+  BL_ASSIGN(seaBombPrefab);
+  BL_ASSIGN(seaFishPrefab);
+  BL_ASSIGN(octopusPrefab);
+  BL_ASSIGN(crabPrefab);
+  BL_ASSIGN(cactusPrefab);
+  BL_ASSIGN(cannonPrefab);
+  BL_ASSIGN(boss1Prefab);
+  BL_ASSIGN(boss2Prefab);
+  BL_ASSIGN(boss3Prefab);
+  BL_ASSIGN(boss4Prefab);
+  BL_ASSIGN(boss5Prefab);
+  BL_ASSIGN(boss6Prefab);
+  BL_ASSIGN(boss7Prefab);
+  BL_ASSIGN(boss8Prefab);
+  BL_ASSIGN(verticalPlatofrmPrefab);
+  BL_ASSIGN(horizontalPlatofrmPrefab);
+  BL_ASSIGN(gravityPlatofrmPrefab);
+  BL_ASSIGN(jointPlatofrmPrefab);
+  BL_ASSIGN(zigZagPlatofrmPrefab);
+  BL_ASSIGN(quadPlatofrmPrefab);
+  BL_ASSIGN(verticalMultiplePlatofrmPrefab);
+  BL_ASSIGN(physicsPrefab);
+  BL_ASSIGN(coinPrefab);
+  BL_ASSIGN(enemyObstaclePrefab);
+  BL_ASSIGN(bonusBlockPrefab);
+  BL_ASSIGN(destroyBlockPrefab);
+  BL_ASSIGN(standBlockPrefab);
+  BL_ASSIGN(hiddenBlockPrefab);
+  BL_ASSIGN(trampolinePrefab);
+  BL_ASSIGN(trapPrefab);
+  BL_ASSIGN(checkpointPrefab);
+  BL_ASSIGN(bonusEnterPrefab);
+  BL_ASSIGN(bonusExitPrefab);
+  BL_ASSIGN(bonusCloudsExitPrefab);
+  BL_ASSIGN(levelFinishPrefab);
+  BL_ASSIGN(playerPrefab);
+#undef BL_ASSIGN
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The game's object templates, registered with the engine under the names of the level builder's
+// fields ("coinPrefab", "verticalPlatofrmPrefab", ...). Each carries the tag, colliders and components
+// its object needs; pictures, sounds and tuning come with the behaviours that use them.
+
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class MapLoader;
+
+// Registers (or re-registers) every template. Safe to call more than once.
+void registerGameTemplates();
+// The names of every template registerGameTemplates() makes.
+const std::vector<std::string_view>& gameTemplateNames();
+// Sets every template field of the builder from the registered templates (registering them first
+// when needed).
+void assignGameTemplates(MapLoader& loader);
+
+}  // namespace game
