@@ -119,12 +119,8 @@ void Animator::advance(float seconds) {
       }
       endOp = c->endOperation;
     }
-    // The last frame stays up when a clip ends; poses are applied before the end is announced.
-    if (ended_) {
-      if (c->track) c->track(gameObject(), time_);
-    } else {
-      apply();
-    }
+    // A clip that ended shows its last frame; poses are applied before the end is announced.
+    apply();
     const std::string state = current_;
     if (!endOp.empty()) {
       gameObject().sendMessage(endOp);
