@@ -1,0 +1,132 @@
+#include "engine/audio/sound_library.h"
+
+#include <map>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/storage/resources.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+  std::variant<SoundDesc, MusicDesc> desc;
+  AudioClipRef clip;
+};
+
+std::map<std::string, Entry, std::less<>>& entries() {
+  static std::map<std::string, Entry, std::less<>> e;
+  return e;
+}
+
+AudioClipRef makeClip(const Entry& e) {
+  if (const auto* s = std::get_if<SoundDesc>(&e.desc)) return Synth::sound(*s);
+  return Synth::music(std::get<MusicDesc>(e.desc));
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+bool SoundLibrary::load(std::string_view folder) {
+  bool clean = true;
+  const std::string base(folder);
+  const std::string soundsPath = base + "/sounds.txt";
+  int count = 0;
+  if (auto text = Resources::readText(soundsPath)) {
+    std::string_view all = *text;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= all.size()) {
+      size_t nl = all.find('\n', pos);
+      if (nl == std::string_view::npos) nl = all.size();
+      std::string_view line = all.substr(pos, nl - pos);
+      pos = nl + 1;
+      ++lineNo;
+      line = Synth::stripComment(line);
+      if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+      SoundDesc d;
+      std::string error;
+      if (!Synth::parseSound(line, d, &error)) {
+        Log::error("[audio] " + soundsPath + " line " + std::to_string(lineNo) + ": " + error);
+        clean = false;
+        continue;
+      }
+      add(std::move(d));
+      ++count;
+    }
+  } else {
+    clean = false;
+  }
+  const std::string musicFolder = base + "/music";
+  for (const std::string& file : Resources::list(musicFolder)) {
+    if (!endsWith(file, ".txt")) continue;
+    const std::string path = musicFolder + "/" + file;
+    auto text = Resources::readText(path);
+    if (!text) {
+      clean = false;
+      continue;
+    }
+    MusicDesc d;
+    d.name = file.substr(0, file.size() - 4);
+    std::string error;
+    if (!Synth::parseMusic(*text, d, &error)) {
+      Log::error("[audio] " + path + ", " + error);
+      clean = false;
+      continue;
+    }
+    add(std::move(d));
+    ++count;
+  }
+  return clean && count > 0;
+}
+
+void SoundLibrary::add(SoundDesc desc) {
+  std::string name = desc.name;
+  entries()[name] = Entry{std::move(desc), nullptr};
+}
+
+void SoundLibrary::add(MusicDesc desc) {
+  std::string name = desc.name;
+  entries()[name] = Entry{std::move(desc), nullptr};
+}
+
+bool SoundLibrary::has(std::string_view name) { return entries().find(name) != entries().end(); }
+
+AudioClipRef SoundLibrary::clip(std::string_view name) {
+  auto it = entries().find(name);
+  if (it == entries().end()) {
+    Log::error("[audio] no sound named \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  if (!it->second.clip) it->second.clip = makeClip(it->second);
+  return it->second.clip;
+}
+
+void SoundLibrary::synthesizeAll() {
+  for (auto& [name, e] : entries()) {
+    if (!e.clip) e.clip = makeClip(e);
+  }
+}
+
+double SoundLibrary::lengthOf(std::string_view name) {
+  auto it = entries().find(name);
+  if (it == entries().end()) return 0;
+  const Entry& e = it->second;
+  const int64_t frames = std::holds_alternative<SoundDesc>(e.desc)
+                             ? Synth::framesFor(std::get<SoundDesc>(e.desc).length)
+                             : Synth::framesFor(std::get<MusicDesc>(e.desc).lengthSeconds());
+  return static_cast<double>(frames) / Synth::kSampleRate;
+}
+
+std::vector<std::string> SoundLibrary::names() {
+  std::vector<std::string> out;
+  for (const auto& [name, e] : entries()) out.push_back(name);
+  return out;
+}
+
+void SoundLibrary::clear() { entries().clear(); }
+
+}  // namespace engine
