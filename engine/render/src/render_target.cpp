@@ -50,15 +50,16 @@ void RenderTarget::beginFrame() {
   }
 }
 
-SDL_Texture* RenderTarget::gpuTexture(const Texture& tex) {
+SDL_Texture* RenderTarget::gpuTexture(const Texture& tex, int flip) {
   if (tex.width() <= 0 || tex.height() <= 0) return nullptr;
-  Entry& e = cache_[tex.id()];
+  const uint64_t key = tex.id() * 4 + static_cast<uint64_t>(flip);
+  Entry& e = cache_[key];
   if (e.gpu && e.version == tex.version()) return e.gpu;
   if (!e.gpu) {
     e.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
     if (!e.gpu) {
       Log::error(std::string("[render] cannot make a texture: ") + SDL_GetError());
-      cache_.erase(tex.id());
+      cache_.erase(key);
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.gpu, SDL_BLENDMODE_BLEND);
@@ -66,7 +67,21 @@ SDL_Texture* RenderTarget::gpuTexture(const Texture& tex) {
     e.owner = tex.weak_from_this();
     e.shared = !e.owner.expired();
   }
-  SDL_UpdateTexture(e.gpu, nullptr, tex.pixels().data(), tex.width() * 4);
+  if (flip == 0) {
+    SDL_UpdateTexture(e.gpu, nullptr, tex.pixels().data(), tex.width() * 4);
+  } else {
+    const int w = tex.width(), h = tex.height();
+    const auto* src = reinterpret_cast<const uint32_t*>(tex.pixels().data());
+    std::vector<uint32_t> flipped(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      const int sy = (flip & 2) ? h - 1 - y : y;
+      for (int x = 0; x < w; ++x) {
+        const int sx = (flip & 1) ? w - 1 - x : x;
+        flipped[static_cast<size_t>(y) * w + x] = src[static_cast<size_t>(sy) * w + sx];
+      }
+    }
+    SDL_UpdateTexture(e.gpu, nullptr, flipped.data(), w * 4);
+  }
   e.version = tex.version();
   return e.gpu;
 }
@@ -105,19 +120,19 @@ void RenderTarget::drawTexture(const Texture& tex, const Rect& src, const Rect& 
   const int x1 = static_cast<int>(std::lround(dst.x + dst.width));
   const int y1 = static_cast<int>(std::lround(dst.y + dst.height));
   if (x1 <= x0 || y1 <= y0) return;
-  SDL_Texture* gpu = gpuTexture(tex);
+  const int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+  SDL_Texture* gpu = gpuTexture(tex, flip);
   if (!gpu) return;
   SDL_SetTextureColorMod(gpu, s.r, s.g, s.b);
   SDL_SetTextureAlphaMod(gpu, s.a);
-  const SDL_Rect srcR{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
-                      static_cast<int>(src.height)};
+  // The source rectangle as it lies in the mirrored copy.
+  int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
+  const int sw = static_cast<int>(src.width), sh = static_cast<int>(src.height);
+  if (flipX) sx = tex.width() - sx - sw;
+  if (flipY) sy = tex.height() - sy - sh;
+  const SDL_Rect srcR{sx, sy, sw, sh};
   const SDL_Rect dstR{x0, y0, x1 - x0, y1 - y0};
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (flip) {
-    SDL_RenderCopyEx(renderer_, gpu, &srcR, &dstR, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  } else {
-    SDL_RenderCopy(renderer_, gpu, &srcR, &dstR);
-  }
+  SDL_RenderCopy(renderer_, gpu, &srcR, &dstR);
 }
 
 void RenderTarget::drawTextureQuad(const Texture& tex, const Rect& src, const Vec2 (&px)[4], Color tint) {

@@ -41,7 +41,9 @@ class RenderTarget {
   std::shared_ptr<Texture> capture() const;
 
  private:
-  SDL_Texture* gpuTexture(const Texture& tex);
+  // flip: bit 0 mirrored left-right, bit 1 upside down. Mirrored copies are made once, so a flipped
+  // draw is a plain copy (the software renderer flips by making a temporary surface per call).
+  SDL_Texture* gpuTexture(const Texture& tex, int flip = 0);
   struct Entry {
     std::weak_ptr<const Texture> owner;
     SDL_Texture* gpu = nullptr;
