@@ -1,0 +1,321 @@
+// Contact pairs: found after each step, compared with the previous step's, and reported.
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/src/physics_core.h"
+
+namespace engine::detail {
+
+namespace {
+
+Vec2 fromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
+
+bool shapesOverlap(const b2Fixture* a, const b2Fixture* b) {
+  if (!b2TestOverlap(a->GetAABB(0), b->GetAABB(0))) return false;
+  return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+}
+
+// Calls `fn` on every enabled, created component of the collider's object while the object stays
+// active and not removed. Components added by a receiver do not get this report.
+template <class F>
+void forEachReceiver(Collider2D& self, int& depth, F&& fn) {
+  GameObject& obj = self.gameObject();
+  if (obj.removed() || !obj.activeInHierarchy()) return;
+  ++depth;
+  const size_t n = obj.components().size();
+  for (size_t i = 0; i < n && i < obj.components().size(); ++i) {
+    Component* comp = obj.components()[i].get();
+    if (obj.removed()) break;
+    if (!comp->engineState().created || !comp->isActiveAndEnabled()) continue;
+    fn(*comp);
+  }
+  --depth;
+}
+
+class TriggerQuery final : public b2QueryCallback {
+ public:
+  TriggerQuery(const uint32_t* masks, Collider2D* self, b2Fixture* fixture, std::vector<PhysicsCore::Found>& out)
+      : masks_(masks), self_(self), fixture_(fixture), body_(fixture->GetBody()), out_(out) {}
+
+  bool ReportFixture(b2Fixture* f) override {
+    if (f == fixture_) return true;
+    const b2Body* fb = f->GetBody();
+    if (fb == body_ || fb->GetType() == b2_dynamicBody) return true;  // dynamic pairs come from Box2D
+    Collider2D* other = PhysicsCore::colliderOf(f);
+    if (other->gameObject().removed()) return true;
+    if (!((masks_[PhysicsCore::layerOf(*self_)] >> PhysicsCore::layerOf(*other)) & 1u)) return true;
+    if (!shapesOverlap(fixture_, f)) return true;
+    out_.push_back(PhysicsCore::makeFound(self_, other, true, nullptr));
+    return true;
+  }
+
+ private:
+  const uint32_t* masks_;
+  Collider2D* self_;
+  b2Fixture* fixture_;
+  const b2Body* body_;
+  std::vector<PhysicsCore::Found>& out_;
+};
+
+}  // namespace
+
+PhysicsCore::Found PhysicsCore::makeFound(Collider2D* x, Collider2D* y, bool trigger, b2Contact* contact) {
+  if (x->seq_ > y->seq_) std::swap(x, y);
+  return {{x->seq_, y->seq_, trigger}, x, y, contact};
+}
+
+void PhysicsCore::BeginContact(b2Contact* contact) {
+  const b2Fixture* fa = contact->GetFixtureA();
+  const b2Fixture* fb = contact->GetFixtureB();
+  if (fa->IsSensor() || fb->IsSensor()) return;
+  Collider2D* a = colliderOf(fa);
+  Collider2D* b = colliderOf(fb);
+  const Found f = makeFound(a, b, false, contact);
+  records_.push_back({f.key, collisionFor(f)});
+}
+
+void PhysicsCore::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
+  // Box2D collides rounded polygons face against face, so the edge radius alone does not stop a box
+  // sliding over the seam of two flush boxes from hitting the next box's side: for a moment the side
+  // is the shallower way out. Real round corners would glance off there. Whenever the two outlines
+  // overlap, measured along the contact surface, by less than their corner radii together, the
+  // contact is such a glancing corner: it is left out of this solve. The overlap across the contact
+  // then resolves it the next time round.
+  const b2Fixture* fa = contact->GetFixtureA();
+  const b2Fixture* fb = contact->GetFixtureB();
+  const Collider2D* a = colliderOf(fa);
+  const Collider2D* b = colliderOf(fb);
+  const float rounding = a->geoRadius_ + b->geoRadius_;
+  if (rounding <= 2 * b2_polygonRadius + 1e-6f) return;  // plain boxes: Box2D as it is
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  const b2Vec2 t(-wm.normal.y, wm.normal.x);
+  auto extent = [&t](const b2Fixture* f, float& lo, float& hi) {
+    const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    lo = hi = b2Dot(t, b2Mul(xf, poly->m_vertices[0]));
+    for (int i = 1; i < poly->m_count; ++i) {
+      const float d = b2Dot(t, b2Mul(xf, poly->m_vertices[i]));
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+    lo -= poly->m_radius;
+    hi += poly->m_radius;
+  };
+  float loA, hiA, loB, hiB;
+  extent(fa, loA, hiA);
+  extent(fb, loB, hiB);
+  if (std::min(hiA, hiB) - std::max(loA, loB) < rounding) contact->SetEnabled(false);
+}
+
+PhysicsCore::CollisionData PhysicsCore::collisionFor(const Found& f) {
+  CollisionData d;
+  b2Contact* k = f.contact;
+  b2WorldManifold wm;
+  k->GetWorldManifold(&wm);
+  d.pointCount = std::min(k->GetManifold()->pointCount, 2);
+  for (int i = 0; i < d.pointCount; ++i) d.points[i] = fromB2(wm.points[i]);
+  const bool flipped = colliderOf(k->GetFixtureA()) != f.a;
+  d.normalAB = flipped ? -fromB2(wm.normal) : fromB2(wm.normal);
+  const b2Body* ba = (flipped ? k->GetFixtureB() : k->GetFixtureA())->GetBody();
+  const b2Body* bb = (flipped ? k->GetFixtureA() : k->GetFixtureB())->GetBody();
+  d.velA = fromB2(ba->GetLinearVelocity());
+  d.velB = fromB2(bb->GetLinearVelocity());
+  return d;
+}
+
+void PhysicsCore::gatherPairs() {
+  current_.clear();
+  for (b2Contact* k = world_.GetContactList(); k; k = k->GetNext()) {
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    Collider2D* a = colliderOf(fa);
+    Collider2D* b = colliderOf(fb);
+    if (a->gameObject().removed() || b->gameObject().removed()) continue;
+    const bool trigger = fa->IsSensor() || fb->IsSensor();
+    if (trigger) {
+      // Box2D judged sensor overlaps before this step moved the bodies; judge them where they are
+      // now, the same way as the pairs found by the query below.
+      if (!shapesOverlap(fa, fb)) continue;
+    } else if (!k->IsTouching() || !k->IsEnabled()) {
+      continue;
+    }
+    current_.push_back(makeFound(a, b, trigger, trigger ? nullptr : k));
+  }
+  queryStaticTriggers();
+  std::sort(current_.begin(), current_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  // Two overlapping triggers on bodies that are not dynamic are found from both sides.
+  current_.erase(
+      std::unique(current_.begin(), current_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+      current_.end());
+}
+
+void PhysicsCore::queryStaticTriggers() {
+  // Box2D pairs nothing unless one body is dynamic; triggers still meet kinematic and static colliders.
+  for (Collider2D* c : colliders_) {
+    b2Fixture* f = c->fixture_;
+    if (!f || !f->IsSensor()) continue;
+    if (f->GetBody()->GetType() == b2_dynamicBody || c->gameObject().removed()) continue;
+    TriggerQuery q(masks_, c, f, current_);
+    world_.QueryAABB(&q, f->GetAABB(0));
+  }
+}
+
+void PhysicsCore::diffPairs() {
+  begins_.clear();
+  collisions_.clear();
+  stays_.clear();
+  ends_.clear();
+  std::sort(records_.begin(), records_.end(), [](const BeginRecord& x, const BeginRecord& y) { return x.key < y.key; });
+  std::vector<ContactPair> next;
+  next.reserve(current_.size());
+  size_t i = 0, j = 0;
+  while (i < active_.size() || j < current_.size()) {
+    if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+      ends_.push_back(active_[i++]);
+    } else if (i == active_.size() || current_[j].key < active_[i].key) {
+      const Found& f = current_[j++];
+      next.push_back({f.key, f.a, f.b, false, false});
+      BeginEvent e{f.key, f.a, f.b};
+      if (!f.key.trigger) {
+        auto r = std::lower_bound(records_.begin(), records_.end(), f.key,
+                                  [](const BeginRecord& x, const PairKey& k) { return x.key < k; });
+        // The record has the velocities from before the impact; without one (the contact began before
+        // a fixture was rebuilt) the contact as it is now has to do.
+        collisions_.push_back(r != records_.end() && r->key == f.key ? r->data : collisionFor(f));
+        e.collision = static_cast<int>(collisions_.size()) - 1;
+      }
+      begins_.push_back(e);
+    } else {
+      next.push_back(active_[i++]);
+      stays_.push_back(current_[j++].key);
+    }
+  }
+  active_.swap(next);
+  current_.clear();  // its contact pointers go stale once game code runs
+}
+
+ContactPair* PhysicsCore::findActive(const PairKey& key) {
+  auto it = std::lower_bound(active_.begin(), active_.end(), key,
+                             [](const ContactPair& p, const PairKey& k) { return p.key < k; });
+  return it != active_.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsCore::endContactsOf(Collider2D& c, bool report) {
+  for (auto it = active_.begin(); it != active_.end();) {
+    if (it->a != &c && it->b != &c) {
+      ++it;
+      continue;
+    }
+    // Solid contacts have no end report. Only a side that had its begin gets the end.
+    if (report && it->key.trigger) {
+      if (it->enteredA) pendingExits_.push_back({Ref<Collider2D>(it->a), Ref<Collider2D>(it->b)});
+      if (it->enteredB) pendingExits_.push_back({Ref<Collider2D>(it->b), Ref<Collider2D>(it->a)});
+    }
+    it = active_.erase(it);
+  }
+}
+
+void PhysicsCore::deliver(Collider2D& self, Hook hook, Collider2D& other) {
+  forEachReceiver(self, deliveryDepth_, [&](Component& comp) {
+    switch (hook) {
+      case Hook::Enter:
+        comp.onTriggerEnter(other);
+        break;
+      case Hook::Stay:
+        comp.onTriggerStay(other);
+        break;
+      case Hook::Exit:
+        comp.onTriggerExit(other);
+        break;
+    }
+  });
+}
+
+void PhysicsCore::deliverCollision(Collider2D& self, Collider2D& other, const CollisionData& d, bool selfIsA) {
+  Collision2D col;
+  col.collider = &other;
+  col.rigidbody = other.host_;
+  col.gameObject = &other.gameObject();
+  col.ownCollider = &self;
+  col.points = d.points;
+  col.pointCount = d.pointCount;
+  col.normal = selfIsA ? -d.normalAB : d.normalAB;
+  col.relativeVelocity = selfIsA ? d.velA - d.velB : d.velB - d.velA;
+  forEachReceiver(self, deliveryDepth_, [&](Component& comp) { comp.onCollisionEnter(col); });
+}
+
+void PhysicsCore::drainExits() {
+  // Exits raised inside a report wait until that report has reached all its receivers.
+  if (deliveryDepth_ > 0) return;
+  while (!pendingExits_.empty()) {
+    PendingExit e = std::move(pendingExits_.front());
+    pendingExits_.pop_front();
+    Collider2D* self = e.self.get();
+    Collider2D* other = e.other.get();
+    if (self && other) deliver(*self, Hook::Exit, *other);
+  }
+}
+
+void PhysicsCore::dispatch() {
+  // Game code below may disable colliders, remove objects or rebuild fixtures: the event lists hold
+  // component pointers (alive until the end of the frame) and keys, never Box2D pointers.
+  std::vector<BeginEvent> begins;
+  begins.swap(begins_);
+  std::vector<CollisionData> collisions;
+  collisions.swap(collisions_);
+  std::vector<PairKey> stays;
+  stays.swap(stays_);
+  std::vector<ContactPair> ends;
+  ends.swap(ends_);
+
+  for (BeginEvent& e : begins) {
+    if (!e.key.trigger) {
+      const CollisionData& d = collisions[static_cast<size_t>(e.collision)];
+      deliverCollision(*e.a, *e.b, d, true);
+      deliverCollision(*e.b, *e.a, d, false);
+      drainExits();
+      continue;
+    }
+    for (int side = 0; side < 2; ++side) {
+      ContactPair* p = findActive(e.key);
+      // Ended before anyone heard of it (a collider disabled by an earlier report): say nothing.
+      if (!p && !e.enteredA && !e.enteredB) break;
+      const bool ended = p == nullptr;
+      (side == 0 ? e.enteredA : e.enteredB) = true;
+      if (p) (side == 0 ? p->enteredA : p->enteredB) = true;
+      Collider2D& self = side == 0 ? *e.a : *e.b;
+      Collider2D& other = side == 0 ? *e.b : *e.a;
+      deliver(self, Hook::Enter, other);
+      drainExits();
+      // The first side ended the contact in its begin report: the second still hears of the begin
+      // (both sides of an overlap learn of it), followed at once by its end so counts stay balanced.
+      if (ended) deliver(self, Hook::Exit, other);
+      drainExits();
+    }
+  }
+  for (const PairKey& key : stays) {
+    for (int side = 0; side < 2; ++side) {
+      ContactPair* p = findActive(key);
+      if (!p) break;
+      if (!(side == 0 ? p->enteredA : p->enteredB)) continue;
+      Collider2D* self = side == 0 ? p->a : p->b;
+      Collider2D* other = side == 0 ? p->b : p->a;
+      deliver(*self, Hook::Stay, *other);
+      drainExits();
+    }
+  }
+  for (const ContactPair& p : ends) {
+    if (!p.key.trigger) continue;
+    if (p.enteredA) deliver(*p.a, Hook::Exit, *p.b);
+    drainExits();
+    if (p.enteredB) deliver(*p.b, Hook::Exit, *p.a);
+    drainExits();
+  }
+}
+
+}  // namespace engine::detail
