@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     display = engine::createWindowBackend();
     if (!display) engine::Log::warning("[app] no window could be opened; running headless");
   }
+  // Sound only with a window; headless runs keep the same timing on the null mixer.
+  engine::AudioSystem::install(engine, display == nullptr);
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
   engine::DisplayBackend* shown = display.get();
   std::shared_ptr<engine::Texture> shot;
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
   if (display) app.setBackend(std::move(display));
   engine::SceneManager::loadSceneNow(startScene);
   const long ran = app.run(frames);
+  engine::AudioSystem::shutdown();  // the device closes before SDL does
   if (!screenshot.empty()) {
     if (!shot || !shot->savePng(screenshot)) {
       std::fprintf(stderr, "brickland: could not save the screenshot %s\n", screenshot.c_str());
