@@ -24,7 +24,9 @@ class FuzzFiles : public engine::tmx::FileSource {
         "<tileset name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">"
         "<image source=\"tiles.png\" width=\"32\" height=\"32\"/></tileset>");
   }
-  bool exists(std::string_view path) const override { return path.size() > 4 && path.substr(path.size() - 4) == ".png"; }
+  bool exists(std::string_view path) const override {
+    return path.size() > 4 && path.substr(path.size() - 4) == ".png";
+  }
   std::shared_ptr<engine::Texture> loadTexture(std::string_view) const override { return nullptr; }
 };
 

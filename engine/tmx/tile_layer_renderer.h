@@ -39,15 +39,15 @@ class TileLayerRenderer : public Renderer2D {
     uint16_t texture;  // index into textures_
     uint8_t flags;     // bit 0 flip x, bit 1 flip y, bit 2 diagonal
     int column, row;
-    Rect src;          // texture pixels
-    Vec2 size;         // world units (tiles larger than the grid stick out upwards and right)
+    Rect src;   // texture pixels
+    Vec2 size;  // world units (tiles larger than the grid stick out upwards and right)
   };
   std::vector<std::shared_ptr<Texture>> textures_;
-  std::vector<Tile> tiles_;              // ordered by column, then row: a view draws one run of it
-  std::vector<uint32_t> columnStart_;    // first tile of each column (+1 entry at the end)
+  std::vector<Tile> tiles_;            // ordered by column, then row: a view draws one run of it
+  std::vector<uint32_t> columnStart_;  // first tile of each column (+1 entry at the end)
   int columns_ = 0;
   int rows_ = 0;
-  float maxTileWidth_ = 1;   // widest tile, in grid cells: how far left of the view a tile may start
+  float maxTileWidth_ = 1;  // widest tile, in grid cells: how far left of the view a tile may start
   float maxTileHeight_ = 1;
 };
 

@@ -40,15 +40,15 @@ class Properties {
 struct Tileset {
   uint32_t firstGid = 1;
   std::string name;
-  std::string source;     // the .tsx resource path, "" when embedded in the map
-  int tileWidth = 0;      // pixels
+  std::string source;  // the .tsx resource path, "" when embedded in the map
+  int tileWidth = 0;   // pixels
   int tileHeight = 0;
   int spacing = 0;
   int margin = 0;
   int tileCount = 0;
   int columns = 0;
-  std::string image;      // resource path of the tileset picture, as resolved against the map
-  int imageWidth = 0;     // pixels
+  std::string image;   // resource path of the tileset picture, as resolved against the map
+  int imageWidth = 0;  // pixels
   int imageHeight = 0;
   Properties properties;
 
@@ -60,11 +60,11 @@ struct Tileset {
 struct TileLayer {
   int id = 0;
   std::string name;
-  int width = 0;   // tiles
+  int width = 0;  // tiles
   int height = 0;
   bool visible = true;
   float opacity = 1;
-  Vec2 offset{};   // in tiles, x right, y down (Tiled's axes)
+  Vec2 offset{};  // in tiles, x right, y down (Tiled's axes)
   Properties properties;
   // Row-major, top row first; each cell is a global tile id with the flip flags (0 = empty).
   std::vector<uint32_t> cells;
@@ -127,7 +127,7 @@ struct Map {
   int TileHeight = 0;
   std::string orientation = "orthogonal";
   Properties properties;
-  std::vector<Tileset> tilesets;  // ascending firstGid
+  std::vector<Tileset> tilesets;          // ascending firstGid
   std::vector<TileLayer> tileLayers;      // drawing order (first is bottom)
   std::vector<ObjectLayer> objectLayers;  // document order
   ReaderSettings settings;

@@ -20,7 +20,7 @@
 namespace engine {
 class GameObject;
 class Texture;
-}
+}  // namespace engine
 
 namespace engine::tmx {
 

@@ -8,9 +8,9 @@
 // each scene's components write them again when they are created (Refs read as empty once the thing
 // is gone). Only the main thread touches this object.
 
+#include <memory>
 #include <vector>
 
-#include <memory>
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -41,8 +41,8 @@ class GameManager {
   static void resetInstanceForTests();
 
   // --- level geometry (world units; one map tile is one unit) ---
-  float mapBoundsMin = 0;  // left edge the camera may show; only moves right within one area
-  float mapBoundsMax = 0;  // right edge the camera may show
+  float mapBoundsMin = 0;      // left edge the camera may show; only moves right within one area
+  float mapBoundsMax = 0;      // right edge the camera may show
   float bonusMapPosition = 0;  // x where the hidden bonus area begins
   float mapWidth = 0;          // map width in tiles
   float cameraWidth = 0;       // width of the camera's view
@@ -80,7 +80,7 @@ class GameManager {
   // --- score ---
   int maxScore = 0;  // summed by the level builder; the basis of the stars
   int score = 0;
-  int coins = 0;     // the saved balance, loaded by the player's set-up
+  int coins = 0;  // the saved balance, loaded by the player's set-up
   engine::Ref<IAPController> IAPControl;
 
   GameManager(const GameManager&) = delete;

@@ -6,7 +6,9 @@
 
 namespace game {
 namespace {
-engine::Preferences& prefs() { return engine::Preferences::instance(); }
+engine::Preferences& prefs() {
+  return engine::Preferences::instance();
+}
 
 }  // namespace
 
@@ -14,14 +16,22 @@ std::string SavedProgress::levelKey(std::string_view base, int level) {
   return std::string(base) + std::to_string(level);
 }
 
-int SavedProgress::coins() { return prefs().getInt(StaticStrings::PrefsCoins); }
-void SavedProgress::setCoins(int coins) { prefs().setInt(StaticStrings::PrefsCoins, coins); }
+int SavedProgress::coins() {
+  return prefs().getInt(StaticStrings::PrefsCoins);
+}
+void SavedProgress::setCoins(int coins) {
+  prefs().setInt(StaticStrings::PrefsCoins, coins);
+}
 
-int SavedProgress::points(int level) { return prefs().getInt(levelKey(StaticStrings::PrefsPoints, level)); }
+int SavedProgress::points(int level) {
+  return prefs().getInt(levelKey(StaticStrings::PrefsPoints, level));
+}
 void SavedProgress::setPoints(int level, int points) {
   prefs().setInt(levelKey(StaticStrings::PrefsPoints, level), points);
 }
-int SavedProgress::stars(int level) { return prefs().getInt(levelKey(StaticStrings::PrefsStars, level)); }
+int SavedProgress::stars(int level) {
+  return prefs().getInt(levelKey(StaticStrings::PrefsStars, level));
+}
 void SavedProgress::setStars(int level, int stars) {
   prefs().setInt(levelKey(StaticStrings::PrefsStars, level), stars);
 }
@@ -29,14 +39,28 @@ void SavedProgress::setStars(int level, int stars) {
 bool SavedProgress::levelUnlocked(int level) {
   return prefs().getInt(levelKey(StaticStrings::PrefsUnlockedLevels, level)) == 1;
 }
-void SavedProgress::unlockLevel(int level) { prefs().setInt(levelKey(StaticStrings::PrefsUnlockedLevels, level), 1); }
-int SavedProgress::maxUnlockedLevel() { return prefs().getInt(StaticStrings::PrefsMaxUnlockedLvl); }
-void SavedProgress::setMaxUnlockedLevel(int level) { prefs().setInt(StaticStrings::PrefsMaxUnlockedLvl, level); }
+void SavedProgress::unlockLevel(int level) {
+  prefs().setInt(levelKey(StaticStrings::PrefsUnlockedLevels, level), 1);
+}
+int SavedProgress::maxUnlockedLevel() {
+  return prefs().getInt(StaticStrings::PrefsMaxUnlockedLvl);
+}
+void SavedProgress::setMaxUnlockedLevel(int level) {
+  prefs().setInt(StaticStrings::PrefsMaxUnlockedLvl, level);
+}
 
-std::string SavedProgress::playerState() { return prefs().getString(StaticStrings::PrefsPlayerState); }
-void SavedProgress::setPlayerState(std::string_view value) { prefs().setString(StaticStrings::PrefsPlayerState, value); }
-void SavedProgress::setPlayerState(PlayerState state) { setPlayerState(formatPlayerState(state)); }
-void SavedProgress::clearPlayerState() { setPlayerState(std::string_view{}); }
+std::string SavedProgress::playerState() {
+  return prefs().getString(StaticStrings::PrefsPlayerState);
+}
+void SavedProgress::setPlayerState(std::string_view value) {
+  prefs().setString(StaticStrings::PrefsPlayerState, value);
+}
+void SavedProgress::setPlayerState(PlayerState state) {
+  setPlayerState(formatPlayerState(state));
+}
+void SavedProgress::clearPlayerState() {
+  setPlayerState(std::string_view{});
+}
 
 std::optional<SavedProgress::PlayerState> SavedProgress::parsePlayerState(std::string_view value) {
   const auto semi = value.find(';');
@@ -51,16 +75,32 @@ std::string SavedProgress::formatPlayerState(PlayerState state) {
   return std::to_string(state.lifes) + ";" + std::to_string(state.level);
 }
 
-bool SavedProgress::removedAds() { return prefs().getInt(StaticStrings::PrefsPlayerRemovedAds) == 1; }
-void SavedProgress::setRemovedAds() { prefs().setInt(StaticStrings::PrefsPlayerRemovedAds, 1); }
+bool SavedProgress::removedAds() {
+  return prefs().getInt(StaticStrings::PrefsPlayerRemovedAds) == 1;
+}
+void SavedProgress::setRemovedAds() {
+  prefs().setInt(StaticStrings::PrefsPlayerRemovedAds, 1);
+}
 
-bool SavedProgress::soundMuted() { return prefs().getInt(StaticStrings::PrefsPlayerSoundEnabled) == 1; }
-void SavedProgress::setSoundMuted(bool muted) { prefs().setInt(StaticStrings::PrefsPlayerSoundEnabled, muted ? 1 : 0); }
+bool SavedProgress::soundMuted() {
+  return prefs().getInt(StaticStrings::PrefsPlayerSoundEnabled) == 1;
+}
+void SavedProgress::setSoundMuted(bool muted) {
+  prefs().setInt(StaticStrings::PrefsPlayerSoundEnabled, muted ? 1 : 0);
+}
 
-int SavedProgress::rateDialogShowCount() { return prefs().getInt(StaticStrings::PrefsRateDialog); }
-void SavedProgress::setRateDialogShowCount(int count) { prefs().setInt(StaticStrings::PrefsRateDialog, count); }
-bool SavedProgress::rateWasDone() { return prefs().getInt(StaticStrings::PrefsRateWasDone) == 1; }
-void SavedProgress::setRateWasDone() { prefs().setInt(StaticStrings::PrefsRateWasDone, 1); }
+int SavedProgress::rateDialogShowCount() {
+  return prefs().getInt(StaticStrings::PrefsRateDialog);
+}
+void SavedProgress::setRateDialogShowCount(int count) {
+  prefs().setInt(StaticStrings::PrefsRateDialog, count);
+}
+bool SavedProgress::rateWasDone() {
+  return prefs().getInt(StaticStrings::PrefsRateWasDone) == 1;
+}
+void SavedProgress::setRateWasDone() {
+  prefs().setInt(StaticStrings::PrefsRateWasDone, 1);
+}
 
 int SavedProgress::starsForScore(int score, int maxScore) {
   // Single precision throughout, multiply before divide: M * 6 / 10 is not M * 0.6 at the edges.
@@ -73,6 +113,8 @@ int SavedProgress::starsForScore(int score, int maxScore) {
   return 3;
 }
 
-int SavedProgress::firstLevelOfNextWorld(int level) { return ((level - 1) / 20) * 20 + 21; }
+int SavedProgress::firstLevelOfNextWorld(int level) {
+  return ((level - 1) / 20) * 20 + 21;
+}
 
 }  // namespace game

@@ -18,7 +18,7 @@ class SavedProgress {
 
   static int points(int level);  // best score of the level
   static void setPoints(int level, int points);
-  static int stars(int level);   // 1..3, 0 when never finished
+  static int stars(int level);  // 1..3, 0 when never finished
   static void setStars(int level, int stars);
 
   static bool levelUnlocked(int level);  // the stored flag only (level 1 is open by the menu's rule)

@@ -41,16 +41,18 @@ struct StaticStrings {
   static constexpr const char* StorePriceShieldText = "盾";
   static constexpr const char* StorePriceShowHiddenText = "显示隐藏的块";
   static constexpr const char* NoVideoAdText = "不好意思！目前没有视频";
-  static constexpr const char* SKU_IAP_REMOVE_ADS = "remove_ads";      // non-consumable
-  static constexpr const char* SKU_IAP_1000_COINS = "coins_1000";      // consumable
-  static constexpr const char* SKU_IAP_5000_COINS = "coins_5000";      // consumable
-  static constexpr const char* SKU_IAP_10000_COINS = "coins_10000";    // consumable
+  static constexpr const char* SKU_IAP_REMOVE_ADS = "remove_ads";    // non-consumable
+  static constexpr const char* SKU_IAP_1000_COINS = "coins_1000";    // consumable
+  static constexpr const char* SKU_IAP_5000_COINS = "coins_5000";    // consumable
+  static constexpr const char* SKU_IAP_10000_COINS = "coins_10000";  // consumable
 
   // --- cookies dialog ---
   static constexpr bool showCookiesDialog = true;
   static constexpr const char* cookiesDialogTitle = "Cookies";
   static constexpr const char* cookiesDialogMessage =
-      "我们使用设备 ID 来个性化内容和广告，以提供功能并分析社交媒体动向。我们向社交、广告和分析合作伙伴提供的您设备中的此类标识符和其他信息。";
+      "我们使用设备 ID "
+      "来个性化内容和广告，以提供功能并分析社交媒体动向。我们向社交、广告和分析合作伙伴提供的您设备中的此类标识符和其他"
+      "信息。";
   static constexpr const char* cookiesPolicyUrl = "https://brickland.example/privacy";
   static constexpr const char* cookiesReadMoreButton = "阅读更多";
   static constexpr const char* cookiesOkButton = "好的";

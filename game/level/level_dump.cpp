@@ -27,7 +27,9 @@ double num(float f) {
   return std::stod(std::string(buf, end));
 }
 
-nlohmann::ordered_json vec(engine::Vec2 v) { return nlohmann::ordered_json::array({num(v.x), num(v.y)}); }
+nlohmann::ordered_json vec(engine::Vec2 v) {
+  return nlohmann::ordered_json::array({num(v.x), num(v.y)});
+}
 nlohmann::ordered_json vec(engine::Vec3 v) {
   return nlohmann::ordered_json::array({num(v.x), num(v.y), num(v.z)});
 }
@@ -50,8 +52,7 @@ int dumpLevel(const std::string& file, std::ostream& out) {
   GameManager& gm = GameManager::Instance();
   gm.CurrentLevel = 1;
   MapLoader* loader = nullptr;
-  engine::SceneManager::registerScene(kDumpScene,
-                                      [&](engine::Scene& s) { loader = &buildBareLevelScene(s, options); });
+  engine::SceneManager::registerScene(kDumpScene, [&](engine::Scene& s) { loader = &buildBareLevelScene(s, options); });
   engine::SceneManager::loadSceneNow(kDumpScene);
   if (!loader || loader->buildFailed) return 1;
 
@@ -59,7 +60,8 @@ int dumpLevel(const std::string& file, std::ostream& out) {
   for (const auto& ref : loader->createdObjects) {
     const engine::GameObject* o = ref.get();
     if (!o) continue;
-    objects.push_back({{"template", o->templateName()}, {"tag", o->tag()}, {"position", vec(o->transform().position())}});
+    objects.push_back(
+        {{"template", o->templateName()}, {"tag", o->tag()}, {"position", vec(o->transform().position())}});
   }
   nlohmann::ordered_json j;
   j["map"] = file;

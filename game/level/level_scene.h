@@ -17,8 +17,8 @@ namespace game {
 class MapLoader;
 
 struct BareLevelOptions {
-  std::vector<std::string> maps;    // MapLoader::Maps
-  std::string mapsPath = "Maps";    // MapLoader::MapsPath
+  std::vector<std::string> maps;                   // MapLoader::Maps
+  std::string mapsPath = "Maps";                   // MapLoader::MapsPath
   const engine::tmx::FileSource* files = nullptr;  // null: the asset folder
 };
 

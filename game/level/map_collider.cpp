@@ -5,7 +5,11 @@
 namespace game {
 
 // Filled in with the physics layer's box collider.
-bool sizeMapCollider(engine::GameObject&, float, float) { return true; }
-bool placeGroundEnds(engine::GameObject&) { return true; }
+bool sizeMapCollider(engine::GameObject&, float, float) {
+  return true;
+}
+bool placeGroundEnds(engine::GameObject&) {
+  return true;
+}
 
 }  // namespace game

@@ -35,7 +35,7 @@ struct BonusKeyword {
   int brickPoints;  // a brick holding the bonus
 };
 constexpr BonusKeyword kBonusKeywords[] = {
-    {"coin", Enums::BonusType::Coin, 50, 500},       {"star", Enums::BonusType::Star, 250, 250},
+    {"coin", Enums::BonusType::Coin, 50, 500},        {"star", Enums::BonusType::Star, 250, 250},
     {"diamond", Enums::BonusType::Diamond, 350, 350}, {"mush", Enums::BonusType::Mushroom, 100, 100},
     {"baloon", Enums::BonusType::Baloon, 0, 0},
 };
@@ -54,18 +54,29 @@ struct EnemyKind {
   std::string_view fieldName;
   int points;
 };
-#define BL_KIND(kind, field, points) {kind, &MapLoader::field, #field, points}
+#define BL_KIND(kind, field, points) \
+  { kind, &MapLoader::field, #field, points }
 const EnemyKind kEnemyKinds[] = {
-    BL_KIND("cactus", cactusPrefab, 100),        BL_KIND("snowman", cannonPrefab, 0),
-    BL_KIND("worm", mushroomPrefab, 100),        BL_KIND("snail", snailPrefab, 100),
-    BL_KIND("turtle", turtlePrefab, 100),        BL_KIND("frog", frogPrefab, 100),
-    BL_KIND("hedgehog", hedgehogPrefab, 100),    BL_KIND("spider", spiderPrefab, 100),
-    BL_KIND("bird", birdPrefab, 100),            BL_KIND("vbird", verticalBirdPrefab, 100),
-    BL_KIND("bee", beePrefab, 100),              BL_KIND("chain", chainPrefab, 0),
-    BL_KIND("chain2", chainLongPrefab, 0),       BL_KIND("fireball", fireballPrefab, 0),
-    BL_KIND("saw", sawPrefab, 0),                BL_KIND("ffish", flyingFishPrefab, 100),
-    BL_KIND("fblock", fallingBlockPrefab, 0),    BL_KIND("sea_bomb", seaBombPrefab, 100),
-    BL_KIND("sea_fish", seaFishPrefab, 100),     BL_KIND("octopus", octopusPrefab, 100),
+    BL_KIND("cactus", cactusPrefab, 100),
+    BL_KIND("snowman", cannonPrefab, 0),
+    BL_KIND("worm", mushroomPrefab, 100),
+    BL_KIND("snail", snailPrefab, 100),
+    BL_KIND("turtle", turtlePrefab, 100),
+    BL_KIND("frog", frogPrefab, 100),
+    BL_KIND("hedgehog", hedgehogPrefab, 100),
+    BL_KIND("spider", spiderPrefab, 100),
+    BL_KIND("bird", birdPrefab, 100),
+    BL_KIND("vbird", verticalBirdPrefab, 100),
+    BL_KIND("bee", beePrefab, 100),
+    BL_KIND("chain", chainPrefab, 0),
+    BL_KIND("chain2", chainLongPrefab, 0),
+    BL_KIND("fireball", fireballPrefab, 0),
+    BL_KIND("saw", sawPrefab, 0),
+    BL_KIND("ffish", flyingFishPrefab, 100),
+    BL_KIND("fblock", fallingBlockPrefab, 0),
+    BL_KIND("sea_bomb", seaBombPrefab, 100),
+    BL_KIND("sea_fish", seaFishPrefab, 100),
+    BL_KIND("octopus", octopusPrefab, 100),
     BL_KIND("crab", crabPrefab, 100),
 };
 const EnemyKind kBosses[] = {
@@ -90,15 +101,13 @@ class MapLoader::Build {
 
   bool run() {
     // Rows in this order: the player exists before enemies are placed.
-    return row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) &&
-           playerRow() && row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
+    return row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) && playerRow() &&
+           row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
            row("hidden_blocks", &Build::hiddenBlock) && row("destroyable_blocks", &Build::destroyBlock) &&
            plain("stand_destroy_blocks", &MapLoader::standBlockPrefab, "standBlockPrefab") &&
-           row("coins", &Build::coin) &&
-           plain("trampoline", &MapLoader::trampolinePrefab, "trampolinePrefab") &&
-           row("trap", &Build::trap) &&
-           plain("checkpoint", &MapLoader::checkpointPrefab, "checkpointPrefab") && bonusArea() &&
-           row("finish", &Build::finish) &&
+           row("coins", &Build::coin) && plain("trampoline", &MapLoader::trampolinePrefab, "trampolinePrefab") &&
+           row("trap", &Build::trap) && plain("checkpoint", &MapLoader::checkpointPrefab, "checkpointPrefab") &&
+           bonusArea() && row("finish", &Build::finish) &&
            plain("platform_motor_big", &MapLoader::quadPlatofrmPrefab, "quadPlatofrmPrefab") &&
            plain("platform_motor", &MapLoader::jointPlatofrmPrefab, "jointPlatofrmPrefab") &&
            plain("platform_zigzag", &MapLoader::zigZagPlatofrmPrefab, "zigZagPlatofrmPrefab") &&
@@ -141,9 +150,7 @@ class MapLoader::Build {
     return true;
   }
 
-  engine::Vec3 standard(const MapObject& o) const {
-    return {o.Bounds.x, loader_.cameraSize - o.Bounds.y, 0};
-  }
+  engine::Vec3 standard(const MapObject& o) const { return {o.Bounds.x, loader_.cameraSize - o.Bounds.y, 0}; }
 
   engine::GameObject* clone(const MapObject& o, TemplateField field, std::string_view fieldName, engine::Vec3 at) {
     const engine::Template* t = loader_.*field;
@@ -308,9 +315,12 @@ class MapLoader::Build {
         gm_.bonusMapPosition = o.Bounds.x;
         gm_.mapBoundsMax = o.Bounds.x;
         const std::string& kind = o.GetPropertyAsString("2");
-        if (kind == "under") gm_.BonusLevelType = Enums::BonusLevelType::Underground;
-        else if (kind == "cloud") gm_.BonusLevelType = Enums::BonusLevelType::Clouds;
-        else if (kind == "water") gm_.BonusLevelType = Enums::BonusLevelType::Water;
+        if (kind == "under")
+          gm_.BonusLevelType = Enums::BonusLevelType::Underground;
+        else if (kind == "cloud")
+          gm_.BonusLevelType = Enums::BonusLevelType::Clouds;
+        else if (kind == "water")
+          gm_.BonusLevelType = Enums::BonusLevelType::Water;
       } else if (role == "enter") {
         if (!clone(o, &MapLoader::bonusEnterPrefab, "bonusEnterPrefab", standard(o))) return false;
       } else if (role == "fall" || role == "clouds_enter") {
@@ -381,9 +391,12 @@ void MapLoader::LoadMap() {
     buildFailed = true;
     return;
   }
-  const engine::tmx::ReaderSettings settings{tileObjectEllipsePrecision, simpleTileObjectCalculation,
-                                             clipperArcTolerance,        clipperMiterLimit,
-                                             clipperJoinType,            clipperEndType,
+  const engine::tmx::ReaderSettings settings{tileObjectEllipsePrecision,
+                                             simpleTileObjectCalculation,
+                                             clipperArcTolerance,
+                                             clipperMiterLimit,
+                                             clipperJoinType,
+                                             clipperEndType,
                                              clipperDeltaOffset};
   const bool ok = engine::tmx::createMap(
       *text, path, MapsPath, &gameObject(), defaultMaterial, sortingOrder, /*makeTilesUnique=*/false,

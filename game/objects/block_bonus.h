@@ -10,7 +10,7 @@ namespace game {
 
 class Block_Bonus : public engine::Component {
  public:
-  bool active = true;                    // still holds its bonus
+  bool active = true;                     // still holds its bonus
   engine::Ref<engine::GameObject> child;  // the visible part, moved by the bump
   Enums::BonusType type = Enums::BonusType::Coin;
 };

@@ -13,7 +13,7 @@ class DestroyBlock : public engine::Component {
   int spriteType = 0;  // the level's brick style: index into the picture lists
   bool active = true;
   engine::Ref<engine::GameObject> child;  // the visible part
-  bool hasBonus = false;  // holds a bonus instead of breaking
+  bool hasBonus = false;                  // holds a bonus instead of breaking
   Enums::BonusType type = Enums::BonusType::Coin;
 };
 

@@ -2,6 +2,8 @@
 
 namespace game {
 
-bool PhysicsColliderObject::setEnemyObstaclesPositions() { return true; }
+bool PhysicsColliderObject::setEnemyObstaclesPositions() {
+  return true;
+}
 
 }  // namespace game

@@ -75,8 +75,10 @@ TEST(SavedProgressValues, PlayerStateParsesOnlyTwoIntegers) {
     int lifes, level;
   };
   const Case cases[] = {
-      {"3;7", true, 3, 7}, {"1;80", true, 1, 80}, {"", false, 0, 0},     {"3", false, 0, 0},
-      {"3;", false, 0, 0}, {";7", false, 0, 0},   {"a;7", false, 0, 0},  {"3;7;1", false, 0, 0},
+      {"3;7", true, 3, 7},   {"1;80", true, 1, 80},
+      {"", false, 0, 0},     {"3", false, 0, 0},
+      {"3;", false, 0, 0},   {";7", false, 0, 0},
+      {"a;7", false, 0, 0},  {"3;7;1", false, 0, 0},
       {"3;7x", false, 0, 0}, {"99999999999;1", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -94,9 +96,14 @@ TEST(SavedProgressValues, StarsAtTheThresholds) {
     int score, max, stars;
   };
   const Case cases[] = {
-      {599, 1000, 1}, {600, 1000, 2}, {749, 1000, 2}, {750, 1000, 3}, {5000, 1000, 3},
+      {599, 1000, 1},
+      {600, 1000, 2},
+      {749, 1000, 2},
+      {750, 1000, 3},
+      {5000, 1000, 3},
       {0, 0, 3},  // no points to get: even 0 reaches the top
-      {4, 7, 1},  {5, 7, 2},  // 7 * 6 / 10 = 4.2, 7 * 7.5 / 10 = 5.25
+      {4, 7, 1},
+      {5, 7, 2},  // 7 * 6 / 10 = 4.2, 7 * 7.5 / 10 = 5.25
       {6, 7, 3},
       // Single precision: 16777217 is 16777216 as a float, so 60 % is 10066329.6 -> 10066330, which
       // the score equals (2 stars); in double it would be 10066330.2 and give 1 star.

@@ -57,7 +57,8 @@ TEST(GameManagerState, ResetClearsOnlyTheFourRunFields) {
 
 TEST(GameManagerState, SceneReferencesEmptyWhenTheirSceneGoes) {
   engine::Engine engine;
-  engine::SceneManager::registerScene("A", [](engine::Scene& s) { GameManager::Instance().player = &s.createObject("hero"); });
+  engine::SceneManager::registerScene(
+      "A", [](engine::Scene& s) { GameManager::Instance().player = &s.createObject("hero"); });
   engine::SceneManager::registerScene("B", [](engine::Scene&) {});
   engine::SceneManager::loadSceneNow("A");
   EXPECT_TRUE(GameManager::Instance().player);
@@ -102,15 +103,19 @@ TEST(GameSettingSingleton, TheSceneCopyIsFoundAndASecondOneRemovesItself) {
 
 TEST(GameSettingSingleton, QueriesCompareTheChannel) {
   engine::Engine engine;
-  engine::SceneManager::registerScene("One", [](engine::Scene& s) { s.createObject("Settings").addComponent<GameSetting>(); });
+  engine::SceneManager::registerScene("One",
+                                      [](engine::Scene& s) { s.createObject("Settings").addComponent<GameSetting>(); });
   engine::SceneManager::loadSceneNow("One");
   GameSetting& s = GameSetting::Instance();
   using C = GameSetting::ChannelType;
   const struct {
     C channel;
     bool android, ios, weixin, tiktok, noad;
-  } cases[] = {{C::Android, 1, 0, 0, 0, 0}, {C::Ios, 0, 1, 0, 0, 0}, {C::WeiXin, 0, 0, 1, 0, 0},
-               {C::TiKTok, 0, 0, 0, 1, 0}, {C::NoAd, 0, 0, 0, 0, 1}};
+  } cases[] = {{C::Android, 1, 0, 0, 0, 0},
+               {C::Ios, 0, 1, 0, 0, 0},
+               {C::WeiXin, 0, 0, 1, 0, 0},
+               {C::TiKTok, 0, 0, 0, 1, 0},
+               {C::NoAd, 0, 0, 0, 0, 1}};
   for (const auto& c : cases) {
     s.appChannelType = c.channel;
     EXPECT_EQ(s.IsAndroid(), c.android);

@@ -22,10 +22,10 @@
 #include "game/templates/game_templates.h"
 #include "memory_files.h"
 
-using game::GameManager;
-using game::MapLoader;
 using engine::GameObject;
 using engine::Vec3;
+using game::GameManager;
+using game::MapLoader;
 using testing_maps::mapText;
 using testing_maps::MemoryFiles;
 
@@ -154,11 +154,19 @@ TEST_F(LevelBuild, RowsRunInTheirFixedOrder) {
   for (const auto& r : l.createdObjects) {
     if (order.empty() || order.back() != r->templateName()) order.push_back(r->templateName());
   }
-  const std::vector<std::string> expected = {
-      "physicsPrefab",      "playerPrefab",     "mushroomPrefab",     "boss3Prefab",
-      "bonusBlockPrefab",   "hiddenBlockPrefab", "destroyBlockPrefab", "coinPrefab",
-      "trapPrefab",         "bonusEnterPrefab", "bonusExitPrefab",    "levelFinishPrefab",
-      "horizontalPlatofrmPrefab"};
+  const std::vector<std::string> expected = {"physicsPrefab",
+                                             "playerPrefab",
+                                             "mushroomPrefab",
+                                             "boss3Prefab",
+                                             "bonusBlockPrefab",
+                                             "hiddenBlockPrefab",
+                                             "destroyBlockPrefab",
+                                             "coinPrefab",
+                                             "trapPrefab",
+                                             "bonusEnterPrefab",
+                                             "bonusExitPrefab",
+                                             "levelFinishPrefab",
+                                             "horizontalPlatofrmPrefab"};
   EXPECT_EQ(order, expected);
 }
 
@@ -193,20 +201,23 @@ TEST_F(LevelBuild, EnemiesGetTheirHeightCorrectionAndThePlayersDepth) {
 }
 
 TEST_F(LevelBuild, KeywordsAreExactAndBricksPayTheirOwnColumn) {
-  engine::Templates::add("testBlock", [](GameObject& o) { o.addComponent<game::Block_Bonus>().type = game::Enums::BonusType::Baloon; });
+  engine::Templates::add(
+      "testBlock", [](GameObject& o) { o.addComponent<game::Block_Bonus>().type = game::Enums::BonusType::Baloon; });
   auto block = [](int id, int x, const char* kw) {
     return "<object id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) +
            "\" y=\"64\" width=\"16\" height=\"16\"><properties><property name=\"1\" value=\"" + kw +
            "\"/></properties></object>";
   };
-  MapLoader& l = buildInline(
-      "<objectgroup id=\"2\" name=\"bonus_blocks\">" + block(1, 0, "Coin") + block(2, 16, "mush") +
-          block(3, 32, "diamond") + "</objectgroup>"
-          "<objectgroup id=\"3\" name=\"destroyable_blocks\">"
-          "<object id=\"4\" x=\"48\" y=\"64\"><properties><property name=\"1\" value=\"0\"/><property name=\"2\" value=\"coin\"/></properties></object>"
-          "<object id=\"5\" x=\"64\" y=\"64\"><properties><property name=\"1\" value=\" 3 \"/><property name=\"2\" value=\"star\"/></properties></object>"
-          "</objectgroup>",
-      40, [](MapLoader& m) { m.bonusBlockPrefab = engine::Templates::find("testBlock"); });
+  MapLoader& l = buildInline("<objectgroup id=\"2\" name=\"bonus_blocks\">" + block(1, 0, "Coin") +
+                                 block(2, 16, "mush") + block(3, 32, "diamond") +
+                                 "</objectgroup>"
+                                 "<objectgroup id=\"3\" name=\"destroyable_blocks\">"
+                                 "<object id=\"4\" x=\"48\" y=\"64\"><properties><property name=\"1\" "
+                                 "value=\"0\"/><property name=\"2\" value=\"coin\"/></properties></object>"
+                                 "<object id=\"5\" x=\"64\" y=\"64\"><properties><property name=\"1\" value=\" 3 "
+                                 "\"/><property name=\"2\" value=\"star\"/></properties></object>"
+                                 "</objectgroup>",
+                             40, [](MapLoader& m) { m.bonusBlockPrefab = engine::Templates::find("testBlock"); });
   const auto blocks = made(l, "testBlock");
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0]->getComponent<game::Block_Bonus>()->type, game::Enums::BonusType::Baloon);  // "Coin": no match
@@ -263,8 +274,8 @@ TEST_F(LevelBuild, APlayerLayerWithoutObjectsStopsTheBuild) {
   engine::LogCapture log;
   MapLoader& l = build({"maps/player_empty.tmx"});
   EXPECT_TRUE(l.buildFailed);
-  EXPECT_TRUE(log.containsExact(
-      "[level] maps/player_empty.tmx: layer \"player\" has no object; the level is not built"));
+  EXPECT_TRUE(
+      log.containsExact("[level] maps/player_empty.tmx: layer \"player\" has no object; the level is not built"));
   EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
   EXPECT_EQ(made(l, "physicsPrefab").size(), 1u);  // rows before the player's are built
   EXPECT_TRUE(made(l, "coinPrefab").empty());
@@ -276,8 +287,9 @@ TEST_F(LevelBuild, AMalformedIntegerStopsTheBuildAtThatObject) {
   engine::LogCapture log;
   MapLoader& l = build({"maps/bad_integer.tmx"});
   EXPECT_TRUE(l.buildFailed);
-  EXPECT_TRUE(log.containsExact(
-      "[level] maps/bad_integer.tmx: object 3 in layer \"destroyable_blocks\": property \"1\" is not an integer: \"x2\""));
+  EXPECT_TRUE(
+      log.containsExact("[level] maps/bad_integer.tmx: object 3 in layer \"destroyable_blocks\": property \"1\" is not "
+                        "an integer: \"x2\""));
   EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
   EXPECT_EQ(made(l, "destroyBlockPrefab").size(), 1u);
   EXPECT_TRUE(made(l, "coinPrefab").empty());
@@ -300,7 +312,10 @@ TEST_F(LevelBuild, UnreadableMapsLeaveTheLevelEmpty) {
     const char* error;
   };
   const Case cases[] = {
-      {{"maps/missing_image.tmx"}, 1, "[tmx] maps/missing_image.tmx: tileset \"tiles\": picture \"missing_tiles.png\" not found (maps/missing_tiles.png)"},
+      {{"maps/missing_image.tmx"},
+       1,
+       "[tmx] maps/missing_image.tmx: tileset \"tiles\": picture \"missing_tiles.png\" not found "
+       "(maps/missing_tiles.png)"},
       {{"maps/nowhere.tmx"}, 1, "[level] maps/nowhere.tmx: map not found or unreadable; the level stays empty"},
       {{"maps/no_bonus.tmx"}, 2, "[level] level 2 has no map (1 maps); the level stays empty"},
       {{}, 1, "[level] level 1 has no map (0 maps); the level stays empty"},
@@ -337,7 +352,8 @@ TEST_F(LevelBuild, ATemplateWithoutItsComponentStopsTheBuild) {
   <object id="11" x="0" y="0"/></objectgroup><objectgroup id="3" name="coins"><object id="12" x="0" y="0"/></objectgroup>)",
                              40, [](MapLoader& m) { m.bonusBlockPrefab = engine::Templates::find("bareBlock"); });
   EXPECT_TRUE(l.buildFailed);
-  EXPECT_TRUE(log.containsExact("[level] inline.tmx: object 11 in layer \"bonus_blocks\": the template has no Block_Bonus"));
+  EXPECT_TRUE(
+      log.containsExact("[level] inline.tmx: object 11 in layer \"bonus_blocks\": the template has no Block_Bonus"));
   EXPECT_TRUE(made(l, "coinPrefab").empty());
 
   engine::LogCapture log2;

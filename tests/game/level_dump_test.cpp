@@ -1,5 +1,7 @@
 // `--dump-level`: the JSON report of what the builder made, and its failure exit.
 
+#include "game/level/level_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
-#include "game/level/level_dump.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The Tiled map reader: encodings, tilesets, flip flags, objects and properties, errors, and the
 // batched drawing of tile layers.
 
+#include "engine/tmx/tmx_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,7 +12,6 @@
 #include "engine/render/draw_context.h"
 #include "engine/storage/resources.h"
 #include "engine/tmx/tile_layer_renderer.h"
-#include "engine/tmx/tmx_reader.h"
 #include "memory_files.h"
 
 using namespace engine;
@@ -158,9 +159,11 @@ TEST(TmxErrors, BrokenMapsGiveOneLineNamingWhatIsWrong) {
       {"not a map", "<tileset/>", "root element is <tileset>"},
       {"isometric", R"(<map orientation="isometric" width="2" height="2" tilewidth="16" tileheight="16"/>)",
        "orientation \"isometric\""},
-      {"infinite", R"(<map orientation="orthogonal" infinite="1" width="2" height="2" tilewidth="16" tileheight="16"/>)",
+      {"infinite",
+       R"(<map orientation="orthogonal" infinite="1" width="2" height="2" tilewidth="16" tileheight="16"/>)",
        "infinite maps"},
-      {"zero tile width", R"(<map width="2" height="2" tilewidth="0" tileheight="16"/>)", "attribute tilewidth is out of range"},
+      {"zero tile width", R"(<map width="2" height="2" tilewidth="0" tileheight="16"/>)",
+       "attribute tilewidth is out of range"},
       {"bad width", R"(<map width="two" height="2" tilewidth="16" tileheight="16"/>)",
        "attribute width is not an integer: \"two\""},
       {"short csv", mapText(2, 2, layerHead + R"(<data encoding="csv">1,2,3</data></layer>)"),
@@ -175,7 +178,8 @@ TEST(TmxErrors, BrokenMapsGiveOneLineNamingWhatIsWrong) {
        "base64 data is malformed"},
       {"short base64", mapText(2, 2, layerHead + R"(<data encoding="base64">AQAAAA==</data></layer>)"),
        "does not hold the layer's 4 tiles"},
-      {"not zlib", mapText(2, 2, layerHead + R"(<data encoding="base64" compression="zlib">AQAAAAEAAAA=</data></layer>)"),
+      {"not zlib",
+       mapText(2, 2, layerHead + R"(<data encoding="base64" compression="zlib">AQAAAAEAAAA=</data></layer>)"),
        "zlib data does not unpack"},
       {"unknown tile", mapText(2, 2, layerHead + R"(<data encoding="csv">1,2,3,9</data></layer>)"),
        "tile id 9 at column 1, row 1 belongs to no tileset"},
@@ -186,7 +190,8 @@ TEST(TmxErrors, BrokenMapsGiveOneLineNamingWhatIsWrong) {
       {"missing picture",
        R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="1" columns="1"><image source="nope.png" width="16" height="16"/></tileset></map>)",
        "tileset \"t\": picture \"nope.png\" not found"},
-      {"missing tsx", R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" source="gone.tsx"/></map>)",
+      {"missing tsx",
+       R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" source="gone.tsx"/></map>)",
        "tileset \"gone.tsx\": file gone.tsx not found"},
       {"absolute picture",
        R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" name="t" tilewidth="16" tileheight="16"><image source="/etc/x.png" width="16" height="16"/></tileset></map>)",
@@ -251,12 +256,13 @@ TEST(TmxDrawing, EachTileLayerIsOneBatchedDrawableUnderTheParent) {
   std::shared_ptr<Map> got;
   ReaderSettings settings;
   settings.ellipsePrecision = 24;
-  ASSERT_TRUE(createMap(text, "draw.tmx", "", &parent, nullptr, 3, false,
-                        [&](const std::shared_ptr<Map>& m) {
-                          ++calls;
-                          got = m;
-                        },
-                        settings, &files));
+  ASSERT_TRUE(createMap(
+      text, "draw.tmx", "", &parent, nullptr, 3, false,
+      [&](const std::shared_ptr<Map>& m) {
+        ++calls;
+        got = m;
+      },
+      settings, &files));
   EXPECT_EQ(calls, 1);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->settings.ellipsePrecision, 24);
@@ -287,7 +293,7 @@ TEST(TmxDrawing, EachTileLayerIsOneBatchedDrawableUnderTheParent) {
   front->draw(fctx);
   ASSERT_EQ(fctx.drawn.size(), 2u);
   ASSERT_TRUE(fctx.drawn[0].cornered);
-  const Quad& q = fctx.drawn[0].quad;  // cell (0, 1): world box [0,1] x [5,6]
+  const Quad& q = fctx.drawn[0].quad;     // cell (0, 1): world box [0,1] x [5,6]
   EXPECT_EQ(q.corners[0], (Vec2{1, 6}));  // the picture's bottom-left lands top-right
   EXPECT_EQ(q.corners[1], (Vec2{1, 5}));
   EXPECT_EQ(q.corners[2], (Vec2{0, 5}));
@@ -309,8 +315,9 @@ TEST(TmxDrawing, ABrokenMapCreatesNothingAndNeverCallsBack) {
   GameObject& parent = SceneManager::activeScene().createObject("Map");
   LogCapture log;
   bool called = false;
-  EXPECT_FALSE(createMap(mapText(2, 2, ""), "maps/x.tmx", "", &parent, nullptr, 0, false,
-                         [&](const std::shared_ptr<Map>&) { called = true; }, ReaderSettings{}, &files));
+  EXPECT_FALSE(createMap(
+      mapText(2, 2, ""), "maps/x.tmx", "", &parent, nullptr, 0, false,
+      [&](const std::shared_ptr<Map>&) { called = true; }, ReaderSettings{}, &files));
   EXPECT_FALSE(called);
   EXPECT_EQ(parent.transform().childCount(), 0u);
   EXPECT_EQ(log.count(LogLevel::Error), 1u);

@@ -17,7 +17,9 @@ std::optional<std::filesystem::path> join(std::string_view folder, std::string_v
   return p;
 }
 
-bool climbs(const std::filesystem::path& p) { return !p.empty() && *p.begin() == ".."; }
+bool climbs(const std::filesystem::path& p) {
+  return !p.empty() && *p.begin() == "..";
+}
 }  // namespace
 
 std::optional<std::string> ResourceSource::resolve(std::string_view folder, std::string_view relative) const {
@@ -32,9 +34,13 @@ std::optional<std::string> ResourceSource::read(std::string_view path) const {
   return Resources::readText(path);
 }
 
-bool ResourceSource::exists(std::string_view path) const { return Resources::exists(path); }
+bool ResourceSource::exists(std::string_view path) const {
+  return Resources::exists(path);
+}
 
-std::shared_ptr<Texture> ResourceSource::loadTexture(std::string_view path) const { return Texture::load(path); }
+std::shared_ptr<Texture> ResourceSource::loadTexture(std::string_view path) const {
+  return Texture::load(path);
+}
 
 std::optional<std::string> DirectorySource::resolve(std::string_view folder, std::string_view relative) const {
   auto p = join(folder, relative);

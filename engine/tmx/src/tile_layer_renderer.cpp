@@ -36,7 +36,8 @@ void TileLayerRenderer::setLayer(const Map& map, const TileLayer& layer,
         tile.column = c;
         tile.row = r;
         tile.src = ts.sourceRect(static_cast<int>(gid - ts.firstGid));
-        tile.size = {static_cast<float>(ts.tileWidth) / map.TileWidth, static_cast<float>(ts.tileHeight) / map.TileHeight};
+        tile.size = {static_cast<float>(ts.tileWidth) / map.TileWidth,
+                     static_cast<float>(ts.tileHeight) / map.TileHeight};
         maxTileWidth_ = std::max(maxTileWidth_, tile.size.x);
         maxTileHeight_ = std::max(maxTileHeight_, tile.size.y);
         tiles_.push_back(tile);

@@ -77,10 +77,9 @@ size_t Map::objectCount() const {
 
 std::string Map::description() const {
   return "map " + fileName + ": " + std::to_string(Width) + " x " + std::to_string(Height) + " tiles of " +
-         std::to_string(TileWidth) + " x " + std::to_string(TileHeight) + " px, " +
-         std::to_string(tilesets.size()) + " tileset(s), " + std::to_string(tileLayers.size()) +
-         " tile layer(s), " + std::to_string(objectLayers.size()) + " object layer(s), " +
-         std::to_string(objectCount()) + " object(s)";
+         std::to_string(TileWidth) + " x " + std::to_string(TileHeight) + " px, " + std::to_string(tilesets.size()) +
+         " tileset(s), " + std::to_string(tileLayers.size()) + " tile layer(s), " +
+         std::to_string(objectLayers.size()) + " object layer(s), " + std::to_string(objectCount()) + " object(s)";
 }
 
 }  // namespace engine::tmx

@@ -34,7 +34,8 @@ class Parser {
     map_ = &map;
     map.fileName = fileName_;
     pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
       what = std::string("not valid XML (") + r.description() + " at byte " + std::to_string(r.offset) + ")";
       return false;
@@ -164,8 +165,8 @@ class Parser {
       if (!path) return fail(where + "the path is refused (absolute or outside the map folder)");
       auto text = files_->read(*path);
       if (!text) return fail(where + "file " + *path + " not found or unreadable");
-      const pugi::xml_parse_result r = external.load_buffer(text->data(), text->size(), pugi::parse_default,
-                                                            pugi::encoding_utf8);
+      const pugi::xml_parse_result r =
+          external.load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
       if (!r) return fail(where + "not valid XML (" + r.description() + " at byte " + std::to_string(r.offset) + ")");
       node = external.document_element();
       if (std::strcmp(node.name(), "tileset") != 0) return fail(where + "not a tileset file");
@@ -299,7 +300,8 @@ class Parser {
       } else {
         return fail(where + "compression \"" + std::string(compression) + "\" is not supported (zlib or gzip)");
       }
-      if (raw.size() != want) return fail(where + "the data does not hold the layer's " + std::to_string(expected) + " tiles");
+      if (raw.size() != want)
+        return fail(where + "the data does not hold the layer's " + std::to_string(expected) + " tiles");
       cells.resize(expected);
       const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
       for (size_t i = 0; i < expected; ++i) {
@@ -310,7 +312,8 @@ class Parser {
       return fail(where + "encoding \"" + std::string(encoding) + "\" is not supported (csv or base64)");
     }
     if (cells.size() != expected) {
-      return fail(where + "holds " + std::to_string(cells.size()) + " tiles, the layer needs " + std::to_string(expected));
+      return fail(where + "holds " + std::to_string(cells.size()) + " tiles, the layer needs " +
+                  std::to_string(expected));
     }
     return true;
   }
@@ -327,7 +330,8 @@ class Parser {
       uint32_t v = 0;
       auto [p, ec] = std::from_chars(text.data() + i, text.data() + j, v, 10);
       if (ec != std::errc() || p != text.data() + j) {
-        return fail(where + "tile id is not a number: \"" + std::string(text.substr(i, std::min<size_t>(j - i, 20))) + "\"");
+        return fail(where + "tile id is not a number: \"" + std::string(text.substr(i, std::min<size_t>(j - i, 20))) +
+                    "\"");
       }
       if (cells.size() >= expected) return fail(where + "more tiles than the layer holds");
       cells.push_back(v);
@@ -405,7 +409,8 @@ class Parser {
       const pugi::xml_attribute idAttr = o.attribute("id");
       int64_t id = 0;
       if (idAttr && (!toInt(idAttr.value(), id) || id < 0 || id > INT32_MAX)) {
-        return fail("object \"" + std::string(idAttr.value()) + "\" in layer \"" + l.name + "\": the id is not an integer");
+        return fail("object \"" + std::string(idAttr.value()) + "\" in layer \"" + l.name +
+                    "\": the id is not an integer");
       }
       obj.id = static_cast<int>(id);
       const std::string owhere = "object " + std::to_string(obj.id) + " in layer \"" + l.name + "\": ";
