@@ -22,7 +22,8 @@ class Graphics {
   static bool hasTarget();
 
   // Debug overlay (F3 in a window): rectangles in world units drawn above the world, below the
-  // interface. The source fills the list each frame; triggers come in their own colour.
+  // interface. The source fills the list each frame; without one, the colliders of the physics
+  // worlds are shown (triggers yellow, dynamic green, kinematic blue, static red).
   struct DebugRect {
     Rect rect;
     Color color{0.2f, 1.0f, 0.3f, 1};

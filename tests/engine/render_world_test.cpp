@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -213,6 +214,22 @@ TEST_F(World, OverlayDrawsOnTopByDepthAndIsClearedEachFrame) {
   EXPECT_TRUE(Overlay::current().rects.empty());
   engine.frame();
   EXPECT_PIXEL(*display->capture(), 80, 80, kRed, 0);
+}
+
+TEST_F(World, DebugOverlayOutlinesColliders) {
+  GameObject& wall = SceneManager::activeScene().createObject("Wall");
+  wall.addComponent<BoxCollider2D>(Vec2{2, 2});  // no body: static, covers pixels 64..96
+  engine.frame();
+  EXPECT_PIXEL(*display->capture(), 80, 80, Rgba8({0, 0, 0, 255}), 0) << "off by default";
+  Graphics::setDebugDraw(true);
+  engine.frame();
+  Graphics::setDebugDraw(false);
+  auto f = display->capture();
+  const Rgba8 inside = f->pixel(80, 80);
+  EXPECT_GT(inside.r, 20) << "a faint fill";
+  EXPECT_LT(inside.g, 20);
+  EXPECT_PIXEL(*f, 64, 80, Rgba8({255, 77, 77, 255}), 2) << "the outline on the box's left edge";
+  EXPECT_PIXEL(*f, 50, 80, Rgba8({0, 0, 0, 255}), 0);
 }
 
 TEST(WorldHeadless, OverlayQueueIsEmptiedWithoutAnyDrawing) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -44,9 +45,12 @@ class WindowBackend final : public DisplayBackend {
           windowEvent(e.window);
           break;
         case SDL_APP_WILLENTERBACKGROUND:
+          // In the background (a phone) sound stops too; a desktop window losing focus keeps it.
+          AudioSystem::setSuspended(true);
           setPaused(true);
           break;
         case SDL_APP_DIDENTERFOREGROUND:
+          AudioSystem::setSuspended(false);
           setPaused(false);
           break;
         case SDL_KEYDOWN:

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer_2d.h"
 #include "engine/render/screen.h"
@@ -70,11 +71,35 @@ bool drawsBefore(const SortItem& a, const SortItem& b) {
   return a.serial < b.serial;
 }
 
+// Without a source of its own the overlay shows the colliders of the loaded scenes' physics worlds.
+void physicsOutlines(std::vector<Graphics::DebugRect>& out) {
+  for (Scene* scene : {&SceneManager::activeScene(), &SceneManager::persistentScene()}) {
+    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
+    if (!world) continue;
+    for (const ColliderOutline& o : world->debugOutlines()) {
+      Vec2 lo = o.corners[0], hi = lo;
+      for (const Vec2& c : o.corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+      }
+      Color colour = o.trigger ? Color{1, 0.85f, 0.1f, 1}
+                     : o.bodyType == BodyType::Dynamic   ? Color{0.2f, 1, 0.3f, 1}
+                     : o.bodyType == BodyType::Kinematic ? Color{0.2f, 0.8f, 1, 1}
+                                                         : Color{1, 0.3f, 0.3f, 1};
+      out.push_back({{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, colour});
+    }
+  }
+}
+
 void drawDebug(WorldContext& ctx) {
-  if (!g_debugDraw || !g_debugSource) return;
+  if (!g_debugDraw) return;
   std::vector<Graphics::DebugRect> rects;
-  g_debugSource(rects);
-  const float t = 1.0f / ctx.pixelsPerUnit();  // one pixel wide
+  if (g_debugSource) {
+    g_debugSource(rects);
+  } else {
+    physicsOutlines(rects);
+  }
+  const float t = 2.0f / ctx.pixelsPerUnit();  // two pixels wide, centred on the edge
   for (const auto& d : rects) {
     const Rect& r = d.rect;
     const Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height}, e{r.x, r.y + r.height};

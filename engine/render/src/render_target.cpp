@@ -169,6 +169,8 @@ std::shared_ptr<Texture> RenderTarget::capture() const {
     Log::error(std::string("[render] cannot read the frame back: ") + SDL_GetError());
     return nullptr;
   }
+  // A frame is opaque; blending into the surface can leave its alpha a step short of full.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   return std::make_shared<Texture>(w, h, std::move(px));
 }
 
