@@ -11,6 +11,9 @@ namespace engine::detail {
 
 namespace {
 
+// Points closer than this to the outline count as on it (rounding of the frame change).
+constexpr float kSurfaceSlack = 1e-5f;
+
 Vec2 rotate(Vec2 v, float c, float s) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
@@ -43,8 +46,8 @@ bool rayBox(Vec2 p, Vec2 d, float hx, float hy, float& tHit, Vec2& normal) {
     tmax = std::min(tmax, t2);
     if (tmin > tmax) return false;
   }
-  if (tmin < 0) return false;  // origin inside (or box behind)
-  tHit = tmin;
+  if (tmin < -kSurfaceSlack) return false;  // origin inside (or box behind)
+  tHit = std::max(tmin, 0.0f);
   normal = n;
   return true;
 }
@@ -67,10 +70,9 @@ bool rayCircle(Vec2 p, Vec2 d, Vec2 c, float r, float& tHit, Vec2& normal) {
 bool insideRounded(Vec2 p, Vec2 core, float r) {
   const float qx = std::fabs(p.x) - core.x;
   const float qy = std::fabs(p.y) - core.y;
-  // Strictly inside: a ray that starts on the outline hits it at distance 0.
-  if (qx < 0 && qy < r) return true;
-  if (qy < 0 && qx < r) return true;
-  return qx >= 0 && qy >= 0 && qx * qx + qy * qy < r * r;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  const float distance = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  return distance < -kSurfaceSlack;
 }
 
 }  // namespace
