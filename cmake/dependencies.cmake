@@ -13,9 +13,12 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-# cpp-httplib is header-only (Debian installs /usr/include/httplib.h); tests and benchmarks use it
-# for local servers.
+# cpp-httplib (tests and benchmarks use it for local servers): Debian ships it compiled, with a
+# declarations-only /usr/include/httplib.h and libcpp-httplib.so. PkgConfig::CPPHTTPLIB carries the
+# library and the feature macros (OpenSSL, zlib, brotli) its classes were built with; every file that
+# includes httplib.h must see the same macros, so link that target rather than defining them by hand.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+pkg_check_modules(CPPHTTPLIB IMPORTED_TARGET cpp-httplib)
 if(BRICKLAND_TESTS)
   find_package(GTest REQUIRED CONFIG)
 endif()
