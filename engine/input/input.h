@@ -19,6 +19,7 @@ namespace engine {
 class Engine;
 class InputScript;
 
+// clang-format off
 enum class Key : uint8_t {
   Unknown,
   Left, Right, Up, Down,
@@ -30,6 +31,7 @@ enum class Key : uint8_t {
   Home, End, PageUp, PageDown, Insert, Delete,
   Count
 };
+// clang-format on
 
 // What the game asks for; keys and gamepad controls are bound to these.
 enum class Action : uint8_t { Left, Right, Up, Down, Jump, Run, Pause, Count };

@@ -75,7 +75,7 @@ TEST(SynthTest, MusicLengthIsStepsTimesTheStep) {
       "tempo 150\nstep 1/16\n"
       "voice a square\nvoice b noise\n"
       "a: C4 E4 G4 r C5*4 - - ( D4 E4 )*3\n"  // 16 steps
-      "b: C8 r r r\n");                         // 4 steps, repeated under the tune
+      "b: C8 r r r\n");                       // 4 steps, repeated under the tune
   EXPECT_EQ(m.totalSteps(), 16);
   EXPECT_DOUBLE_EQ(m.lengthSeconds(), 1.6);
   auto clip = Synth::music(m);
@@ -124,9 +124,9 @@ TEST(SynthTest, EnvelopeRisesAndEndsSilentAtTheLength) {
   SoundDesc d = tone(440, 0.5f);
   d.envelope = {0.1f, 0.1f, 0.5f, 0.1f};
   const auto s = Synth::renderSound(d);
-  EXPECT_LT(peak(s, 0, 441), 0.06f);            // 10 ms into a 100 ms attack
-  EXPECT_NEAR(peak(s, 4200, 4500), 0.5f, 0.02f);  // full at the end of the attack
-  EXPECT_NEAR(peak(s, 12000, 16000), 0.25f, 0.01f);  // the sustain level
+  EXPECT_LT(peak(s, 0, 441), 0.06f);                    // 10 ms into a 100 ms attack
+  EXPECT_NEAR(peak(s, 4200, 4500), 0.5f, 0.02f);        // full at the end of the attack
+  EXPECT_NEAR(peak(s, 12000, 16000), 0.25f, 0.01f);     // the sustain level
   EXPECT_LT(peak(s, s.size() - 100, s.size()), 0.01f);  // the release ends with the sound
 }
 
@@ -149,8 +149,8 @@ TEST(SynthTest, LoopingPieceWrapsItsLastNoteRoundToTheStart) {
   const auto looped = Synth::renderMusic(parseOrDie("loop\n" + text));
   ASSERT_EQ(once.size(), looped.size());
   EXPECT_EQ(peak(once, 0, 4000), 0.0f);
-  EXPECT_GT(peak(looped, 0, 4000), 0.2f);                    // the release rings on into the repeat
-  EXPECT_LT(std::fabs(once.back()), 0.001f);                  // a one-off fades its very end
+  EXPECT_GT(peak(looped, 0, 4000), 0.2f);     // the release rings on into the repeat
+  EXPECT_LT(std::fabs(once.back()), 0.001f);  // a one-off fades its very end
 }
 
 TEST(SynthTest, BadDescriptionsAreRefusedWithAReason) {
@@ -201,8 +201,8 @@ TEST(SynthTest, BadDescriptionsAreRefusedWithAReason) {
 
 TEST(SynthTest, NoteNames) {
   const std::vector<std::pair<std::string, float>> table = {
-      {"A4", 440.0f}, {"A5", 880.0f}, {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f},
-      {"B9", 15804.27f}, {"C0", 16.352f}, {"H4", 0}, {"A", 0}, {"A#", 0}, {"A4x", 0}, {"a4", 0},
+      {"A4", 440.0f},  {"A5", 880.0f}, {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f}, {"B9", 15804.27f},
+      {"C0", 16.352f}, {"H4", 0},      {"A", 0},         {"A#", 0},         {"A4x", 0},        {"a4", 0},
   };
   for (const auto& [name, hz] : table) EXPECT_NEAR(Synth::noteFrequency(name), hz, 0.01f) << name;
 }
@@ -218,11 +218,38 @@ TEST(SoundLibraryTest, TheGamesSoundsAllSynthesizeWithExactLengths) {
     EXPECT_EQ(log.count(LogLevel::Error), 0u);
   }
   const std::vector<std::string> effects = {
-      "coin", "enemy_stomp", "jump_normal", "jump_water", "hit_block", "destroy_block", "mushroom_appear",
-      "player_growup", "player_decrease_life", "shot", "enemy_dead", "enter_pipe", "ice_block",
-      "running_time", "trampoline1", "trampoline2", "sliding_enemy_bounce", "baloon", "enemy_stone",
-      "explosion", "falling_block", "flying_fish", "ghost", "game_over", "level_clear", "highscore",
-      "flag_down", "button_click", "cannon_ball", "boss_jump", "boss_fight", "boss_ground",
+      "coin",
+      "enemy_stomp",
+      "jump_normal",
+      "jump_water",
+      "hit_block",
+      "destroy_block",
+      "mushroom_appear",
+      "player_growup",
+      "player_decrease_life",
+      "shot",
+      "enemy_dead",
+      "enter_pipe",
+      "ice_block",
+      "running_time",
+      "trampoline1",
+      "trampoline2",
+      "sliding_enemy_bounce",
+      "baloon",
+      "enemy_stone",
+      "explosion",
+      "falling_block",
+      "flying_fish",
+      "ghost",
+      "game_over",
+      "level_clear",
+      "highscore",
+      "flag_down",
+      "button_click",
+      "cannon_ball",
+      "boss_jump",
+      "boss_fight",
+      "boss_ground",
   };
   const std::vector<std::string> loops = {"main_music",   "clouds_music", "underground_music", "water_music",
                                           "castle_music", "boss_music",   "star_music",        "menu_music"};

@@ -55,8 +55,8 @@ TEST(AudioClipTest, LengthIsFramesOverRateWithoutADevice) {
     float length;
   };
   const std::vector<Case> table = {
-      {22050, 1, 44100, 22050, 0.5f},  {44100, 2, 44100, 22050, 0.5f}, {11025, 1, 22050, 11025, 0.5f},
-      {13230, 1, 44100, 13230, 0.3f},  {0, 1, 44100, 0, 0.0f},          {7, 2, 44100, 3, 3.0f / 44100},
+      {22050, 1, 44100, 22050, 0.5f}, {44100, 2, 44100, 22050, 0.5f}, {11025, 1, 22050, 11025, 0.5f},
+      {13230, 1, 44100, 13230, 0.3f}, {0, 1, 44100, 0, 0.0f},         {7, 2, 44100, 3, 3.0f / 44100},
   };
   for (const Case& c : table) {
     auto clip = AudioClip::make("c", std::vector<int16_t>(static_cast<size_t>(c.samples)), c.channels, c.rate);
@@ -90,9 +90,9 @@ TEST(AudioClipTest, DamagedOrUnsupportedWavFilesAreRefused) {
       {std::vector<uint8_t>(good.begin(), good.begin() + 20), "damaged format chunk"},
       {patched(12, {'j', 'u', 'n', 'k'}), "no format chunk"},  // an unknown chunk is skipped
       {patched(16, {0xFF, 0xFF, 0xFF, 0x7F}), "damaged format chunk"},
-      {patched(20, {2, 0}), "only 8/16/24-bit PCM"},    // format tag 2 (ADPCM)
-      {patched(22, {3, 0}), "only mono and stereo"},    // three channels
-      {patched(24, {0x10, 0, 0, 0}), "sample rate"},    // 16 Hz
+      {patched(20, {2, 0}), "only 8/16/24-bit PCM"},  // format tag 2 (ADPCM)
+      {patched(22, {3, 0}), "only mono and stereo"},  // three channels
+      {patched(24, {0x10, 0, 0, 0}), "sample rate"},  // 16 Hz
       {patched(32, {4, 0}), "inconsistent block size"},
       {std::vector<uint8_t>(good.begin(), good.begin() + 36), "no data chunk"},
   };

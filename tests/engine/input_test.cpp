@@ -1,6 +1,8 @@
 // Keys, actions, pointers and gamepads as the frame's input stage sees them, fed by scripts, code
 // and synthetic SDL events.
 
+#include "engine/input/input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 
 using namespace engine;
@@ -79,11 +80,9 @@ TEST_F(InputTest, ScriptedPressReadsDownForExactlyOneFrameAndHeldUntilRelease) {
   script.key(1, Key::Z, true).key(4, Key::Z, false);
   Input::playScript(script);
   const std::vector<KeyTrace> want = {
-      {false, false, false},  // frame 0 of the script
-      {true, true, false},    // pressed
-      {true, false, false},
-      {true, false, false},
-      {false, false, true},  // released
+      {false, false, false},                                              // frame 0 of the script
+      {true, true, false},                                                // pressed
+      {true, false, false},  {true, false, false}, {false, false, true},  // released
       {false, false, false},
   };
   EXPECT_EQ(traceKey(engine, Key::Z, 6), want);
@@ -106,9 +105,9 @@ TEST_F(InputTest, PressAndReleaseInOneFrameReadBothThenNotHeld) {
 
 TEST_F(InputTest, KeysByNameMatchTheKeys) {
   const std::vector<std::pair<std::string, Key>> table = {
-      {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},         {"down", Key::Down},
-      {"z", Key::Z},         {"x", Key::X},           {"space", Key::Space},   {"escape", Key::Escape},
-      {"return", Key::Enter}, {"enter", Key::Enter},  {"f3", Key::F3},         {"left shift", Key::LeftShift},
+      {"left", Key::Left},    {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
+      {"z", Key::Z},          {"x", Key::X},         {"space", Key::Space}, {"escape", Key::Escape},
+      {"return", Key::Enter}, {"enter", Key::Enter}, {"f3", Key::F3},       {"left shift", Key::LeftShift},
   };
   for (const auto& [name, key] : table) {
     EXPECT_EQ(keyFromName(name), key) << name;
@@ -164,9 +163,12 @@ TEST_F(InputTest, ActionHeldByKeyAndPadTogetherPressesOnceAndReleasesWithTheLast
 
 TEST_F(InputTest, GamepadButtonsMapToTheKeyboardsActions) {
   const std::vector<std::pair<uint8_t, Action>> table = {
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Action::Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Action::Down},   {SDL_CONTROLLER_BUTTON_A, Action::Jump},
-      {SDL_CONTROLLER_BUTTON_B, Action::Run},            {SDL_CONTROLLER_BUTTON_X, Action::Run},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Action::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Action::Down},
+      {SDL_CONTROLLER_BUTTON_A, Action::Jump},
+      {SDL_CONTROLLER_BUTTON_B, Action::Run},
+      {SDL_CONTROLLER_BUTTON_X, Action::Run},
       {SDL_CONTROLLER_BUTTON_START, Action::Pause},
   };
   for (const auto& [button, action] : table) {
@@ -327,14 +329,15 @@ TEST_F(InputTest, StageRunsFirstAndOnlyOnce) {
 TEST_F(InputTest, ScriptTextDrivesKeysActionsAndPointers) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(InputScript::parse("# a short run\n"
-                                 "0 key right hold 3\n"
-                                 "1 action jump tap   # one frame\n"
-                                 "2 pointer 1 down 100 200\n"
-                                 "3 pointer 1 move 110.5 200\n"
-                                 "4 pointer 1 up 110.5 200\n"
-                                 "4 key left_shift down\n",
-                                 script, &error))
+  ASSERT_TRUE(
+      InputScript::parse("# a short run\n"
+                         "0 key right hold 3\n"
+                         "1 action jump tap   # one frame\n"
+                         "2 pointer 1 down 100 200\n"
+                         "3 pointer 1 move 110.5 200\n"
+                         "4 pointer 1 up 110.5 200\n"
+                         "4 key left_shift down\n",
+                         script, &error))
       << error;
   EXPECT_EQ(script.lastFrame(), 4);
   Input::playScript(script);

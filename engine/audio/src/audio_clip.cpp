@@ -12,8 +12,12 @@ namespace {
 
 std::atomic<uint64_t> g_nextClipId{1};
 
-uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t readU32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t readU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -106,9 +110,15 @@ AudioClipRef AudioClip::fromWav(std::string name, std::span<const uint8_t> bytes
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytesPerSample;
     switch (bits) {
-      case 8: out[i] = static_cast<int16_t>((static_cast<int>(s[0]) - 128) << 8); break;
-      case 16: out[i] = static_cast<int16_t>(readU16(s)); break;
-      case 24: out[i] = static_cast<int16_t>(readU16(s + 1)); break;
+      case 8:
+        out[i] = static_cast<int16_t>((static_cast<int>(s[0]) - 128) << 8);
+        break;
+      case 16:
+        out[i] = static_cast<int16_t>(readU16(s));
+        break;
+      case 24:
+        out[i] = static_cast<int16_t>(readU16(s + 1));
+        break;
       default: {
         float f;
         const uint32_t u = readU32(s);

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { stopVoices(); }
+AudioSource::~AudioSource() {
+  stopVoices();
+}
 
 void AudioSource::setClip(AudioClipRef clip) {
   if (clip == clip_) return;
@@ -50,13 +52,23 @@ void AudioSource::play() {
   voice_ = AudioSystem::start(clip_, volume_, loop_, mute_);
 }
 
-void AudioSource::stop() { stopVoices(); }
+void AudioSource::stop() {
+  stopVoices();
+}
 
-void AudioSource::pause() { AudioSystem::setPaused(voice_, true); }
-void AudioSource::unpause() { AudioSystem::setPaused(voice_, false); }
+void AudioSource::pause() {
+  AudioSystem::setPaused(voice_, true);
+}
+void AudioSource::unpause() {
+  AudioSystem::setPaused(voice_, false);
+}
 
-bool AudioSource::isPlaying() const { return AudioSystem::isPlaying(voice_); }
-bool AudioSource::isPaused() const { return AudioSystem::isPaused(voice_); }
+bool AudioSource::isPlaying() const {
+  return AudioSystem::isPlaying(voice_);
+}
+bool AudioSource::isPaused() const {
+  return AudioSystem::isPaused(voice_);
+}
 
 float AudioSource::time() const {
   const AudioClip* c = AudioSystem::clipOf(voice_);
@@ -69,7 +81,9 @@ void AudioSource::setTime(float seconds) {
   AudioSystem::seek(voice_, std::llround(static_cast<double>(seconds) * c->sampleRate()));
 }
 
-int64_t AudioSource::timeSamples() const { return AudioSystem::position(voice_); }
+int64_t AudioSource::timeSamples() const {
+  return AudioSystem::position(voice_);
+}
 
 void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
   if (!clip) return;
@@ -91,8 +105,12 @@ void AudioSource::onEnable() {
   if (playOnAwake_) play();
 }
 
-void AudioSource::onDisable() { stopVoices(); }
-void AudioSource::onDestroy() { stopVoices(); }
+void AudioSource::onDisable() {
+  stopVoices();
+}
+void AudioSource::onDestroy() {
+  stopVoices();
+}
 
 void AudioSource::stopVoices() {
   if (voice_) AudioSystem::stop(voice_);

@@ -39,9 +39,13 @@ Voice* find(AudioSystem::VoiceId id) {
   return nullptr;
 }
 
-float gainOf(const Voice& v) { return v.mute ? 0.0f : v.volume * state().listener; }
+float gainOf(const Voice& v) {
+  return v.mute ? 0.0f : v.volume * state().listener;
+}
 
-void perFrameHook() { AudioSystem::update(Time::unscaledDeltaTime()); }
+void perFrameHook() {
+  AudioSystem::update(Time::unscaledDeltaTime());
+}
 
 }  // namespace
 
@@ -51,7 +55,9 @@ void AudioListener::setVolume(float volume) {
   for (Voice& v : s.voices) s.backend->setGain(v, gainOf(v));
 }
 
-float AudioListener::volume() { return state().listener; }
+float AudioListener::volume() {
+  return state().listener;
+}
 
 void AudioSystem::install(Engine& engine, bool headless) {
   AudioState& s = state();
@@ -85,7 +91,9 @@ void AudioSystem::shutdown() {
   state().backend = std::make_unique<detail::NullMixer>();
 }
 
-AudioBackend AudioSystem::backend() { return state().backend->kind(); }
+AudioBackend AudioSystem::backend() {
+  return state().backend->kind();
+}
 
 std::string_view AudioSystem::backendName() {
   return backend() == AudioBackend::Sdl ? "SDL_mixer" : "null";
@@ -115,7 +123,9 @@ bool AudioSystem::isPlaying(VoiceId voice) {
   return v && !v->paused;
 }
 
-bool AudioSystem::exists(VoiceId voice) { return find(voice) != nullptr; }
+bool AudioSystem::exists(VoiceId voice) {
+  return find(voice) != nullptr;
+}
 
 bool AudioSystem::isPaused(VoiceId voice) {
   const Voice* v = find(voice);
@@ -177,7 +187,9 @@ const AudioClip* AudioSystem::clipOf(VoiceId voice) {
   return v ? v->clip.get() : nullptr;
 }
 
-size_t AudioSystem::voiceCount() { return state().voices.size(); }
+size_t AudioSystem::voiceCount() {
+  return state().voices.size();
+}
 
 void AudioSystem::stopAll() {
   AudioState& s = state();
@@ -191,7 +203,9 @@ void AudioSystem::setSuspended(bool suspended) {
   s.backend->setSuspended(suspended);
 }
 
-bool AudioSystem::suspended() { return state().suspended; }
+bool AudioSystem::suspended() {
+  return state().suspended;
+}
 
 void AudioSystem::update(float seconds) {
   AudioState& s = state();

@@ -223,8 +223,8 @@ class SdlMixer final : public MixerBackend {
       c.samples = c.converted.size();
     }
     if (c.samples > 0) {
-      c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(c.data)),
-                                  static_cast<Uint32>(c.samples * 2));
+      c.chunk =
+          Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(c.data)), static_cast<Uint32>(c.samples * 2));
     }
     return cache_.emplace(clip.id(), std::move(c)).first->second;
   }

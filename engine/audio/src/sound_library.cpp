@@ -93,7 +93,9 @@ void SoundLibrary::add(MusicDesc desc) {
   entries()[name] = Entry{std::move(desc), nullptr};
 }
 
-bool SoundLibrary::has(std::string_view name) { return entries().find(name) != entries().end(); }
+bool SoundLibrary::has(std::string_view name) {
+  return entries().find(name) != entries().end();
+}
 
 AudioClipRef SoundLibrary::clip(std::string_view name) {
   auto it = entries().find(name);
@@ -127,6 +129,8 @@ std::vector<std::string> SoundLibrary::names() {
   return out;
 }
 
-void SoundLibrary::clear() { entries().clear(); }
+void SoundLibrary::clear() {
+  entries().clear();
+}
 
 }  // namespace engine

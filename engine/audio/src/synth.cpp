@@ -59,7 +59,8 @@ constexpr int kSineSize = 4096;
 const std::vector<float>& sineTable() {
   static const std::vector<float> table = [] {
     std::vector<float> t(kSineSize + 1);
-    for (int i = 0; i <= kSineSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
+    for (int i = 0; i <= kSineSize; ++i)
+      t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
     return t;
   }();
   return table;
@@ -87,8 +88,8 @@ double envelopeAt(const Envelope& e, double t, double gate) {
 
 // Adds one tone of `frames` samples into `out` from `offset`; past the end it wraps round (a
 // looping piece) or stops.
-void renderTone(const Tone& tone, double frequency, double gate, int64_t frames, Noise& noise,
-                std::vector<float>& out, int64_t offset, bool wrap) {
+void renderTone(const Tone& tone, double frequency, double gate, int64_t frames, Noise& noise, std::vector<float>& out,
+                int64_t offset, bool wrap) {
   const double rate = Synth::kSampleRate;
   const auto size = static_cast<int64_t>(out.size());
   if (size == 0) return;
@@ -236,8 +237,12 @@ std::vector<float> Synth::renderMusic(const MusicDesc& d) {
   return out;
 }
 
-AudioClipRef Synth::sound(const SoundDesc& desc) { return AudioClip::fromFloat(desc.name, renderSound(desc)); }
+AudioClipRef Synth::sound(const SoundDesc& desc) {
+  return AudioClip::fromFloat(desc.name, renderSound(desc));
+}
 
-AudioClipRef Synth::music(const MusicDesc& desc) { return AudioClip::fromFloat(desc.name, renderMusic(desc)); }
+AudioClipRef Synth::music(const MusicDesc& desc) {
+  return AudioClip::fromFloat(desc.name, renderMusic(desc));
+}
 
 }  // namespace engine

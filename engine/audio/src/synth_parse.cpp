@@ -40,7 +40,9 @@ bool toInt(std::string_view text, long& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 // A number in [lo, hi]; the error names the key.
 bool ranged(std::string_view key, std::string_view value, float lo, float hi, float& out, std::string& error) {

@@ -22,7 +22,9 @@ InputState& inputState() {
   return s;
 }
 
-void queueEvent(const InputEvent& e) { inputState().queue.push_back(e); }
+void queueEvent(const InputEvent& e) {
+  inputState().queue.push_back(e);
+}
 
 void setDefaultBindings(InputState& s) {
   for (auto& b : s.bindings) b.clear();
@@ -38,8 +40,12 @@ void setDefaultBindings(InputState& s) {
 
 namespace {
 
-size_t idx(Key k) { return static_cast<size_t>(k); }
-size_t idx(Action a) { return static_cast<size_t>(a); }
+size_t idx(Key k) {
+  return static_cast<size_t>(k);
+}
+size_t idx(Action a) {
+  return static_cast<size_t>(a);
+}
 
 void sourceDown(InputState& s, Action a, uint64_t source) {
   ActionState& st = s.actions[idx(a)];
@@ -75,8 +81,8 @@ void keyEvent(InputState& s, Key key, bool down) {
 }
 
 Pointer& pointerEntry(InputState& s, int id, Vec2 position) {
-  auto it = std::lower_bound(s.pointers.begin(), s.pointers.end(), id,
-                             [](const Pointer& p, int v) { return p.id < v; });
+  auto it =
+      std::lower_bound(s.pointers.begin(), s.pointers.end(), id, [](const Pointer& p, int v) { return p.id < v; });
   if (it != s.pointers.end() && it->id == id) return *it;
   Pointer p;
   p.id = id;
@@ -172,7 +178,9 @@ void apply(InputState& s, const InputEvent& e) {
   }
 }
 
-void stageHook() { Input::update(); }
+void stageHook() {
+  Input::update();
+}
 
 }  // namespace
 }  // namespace detail
@@ -219,11 +227,21 @@ void Input::update() {
       const ScriptedInputEvent& e = events[s.scriptNext++];
       using K = ScriptedInputEvent::Kind;
       switch (e.kind) {
-        case K::Key: queueKey(e.key, e.down); break;
-        case K::Action: queueAction(e.action, e.down); break;
-        case K::PointerDown: queuePointer(e.pointerId, e.position, true); break;
-        case K::PointerMove: queuePointerMove(e.pointerId, e.position); break;
-        case K::PointerUp: queuePointer(e.pointerId, e.position, false); break;
+        case K::Key:
+          queueKey(e.key, e.down);
+          break;
+        case K::Action:
+          queueAction(e.action, e.down);
+          break;
+        case K::PointerDown:
+          queuePointer(e.pointerId, e.position, true);
+          break;
+        case K::PointerMove:
+          queuePointerMove(e.pointerId, e.position);
+          break;
+        case K::PointerUp:
+          queuePointer(e.pointerId, e.position, false);
+          break;
       }
     }
     ++s.scriptFrame;
@@ -263,9 +281,15 @@ Key namedKey(std::string_view name) {
 }
 }  // namespace
 
-bool Input::getKey(std::string_view name) { return getKey(namedKey(name)); }
-bool Input::getKeyDown(std::string_view name) { return getKeyDown(namedKey(name)); }
-bool Input::getKeyUp(std::string_view name) { return getKeyUp(namedKey(name)); }
+bool Input::getKey(std::string_view name) {
+  return getKey(namedKey(name));
+}
+bool Input::getKeyDown(std::string_view name) {
+  return getKeyDown(namedKey(name));
+}
+bool Input::getKeyUp(std::string_view name) {
+  return getKeyUp(namedKey(name));
+}
 
 bool Input::anyKeyDown() {
   const auto& d = detail::inputState().keyDown;
@@ -285,7 +309,9 @@ bool Input::getActionUp(Action action) {
   return i < detail::kActionCount && detail::inputState().actions[i].up;
 }
 
-const std::vector<Pointer>& Input::pointers() { return detail::inputState().pointers; }
+const std::vector<Pointer>& Input::pointers() {
+  return detail::inputState().pointers;
+}
 
 const Pointer* Input::pointer(int id) {
   for (const Pointer& p : detail::inputState().pointers) {
@@ -301,8 +327,12 @@ void Input::setWindowSize(int width, int height) {
   s.windowSizeGiven = true;
 }
 
-void Input::setStickDeadZone(float deadZone) { detail::inputState().deadZone = std::clamp(deadZone, 0.01f, 0.95f); }
-float Input::stickDeadZone() { return detail::inputState().deadZone; }
+void Input::setStickDeadZone(float deadZone) {
+  detail::inputState().deadZone = std::clamp(deadZone, 0.01f, 0.95f);
+}
+float Input::stickDeadZone() {
+  return detail::inputState().deadZone;
+}
 
 void Input::bindKey(Action action, Key key) {
   const size_t a = static_cast<size_t>(action);
@@ -372,7 +402,11 @@ void Input::playScript(const InputScript& script) {
   s.scriptFrame = 0;
 }
 
-void Input::stopScript() { detail::inputState().script.reset(); }
-bool Input::scriptRunning() { return detail::inputState().script.has_value(); }
+void Input::stopScript() {
+  detail::inputState().script.reset();
+}
+bool Input::scriptRunning() {
+  return detail::inputState().script.has_value();
+}
 
 }  // namespace engine

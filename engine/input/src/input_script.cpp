@@ -113,7 +113,9 @@ InputScript& InputScript::pointerUp(long frame, int id, Vec2 position) {
   return *this;
 }
 
-long InputScript::lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+long InputScript::lastFrame() const {
+  return events_.empty() ? -1 : events_.back().frame;
+}
 
 bool InputScript::parse(std::string_view text, InputScript& out, std::string* error) {
   InputScript result;

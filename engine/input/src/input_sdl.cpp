@@ -22,64 +22,112 @@ bool g_controllersStartedHere = false;
 
 Key keyFromSdl(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) {
-    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G,
-                                         Key::H, Key::I, Key::J, Key::K, Key::L, Key::M, Key::N,
-                                         Key::O, Key::P, Key::Q, Key::R, Key::S, Key::T, Key::U,
-                                         Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                         Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                         Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
     return kLetters[sym - SDLK_a];
   }
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (sym - SDLK_0));
   switch (sym) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;  // the phone's back button
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F4: return Key::F4;
-    case SDLK_F5: return Key::F5;
-    case SDLK_F6: return Key::F6;
-    case SDLK_F7: return Key::F7;
-    case SDLK_F8: return Key::F8;
-    case SDLK_F9: return Key::F9;
-    case SDLK_F10: return Key::F10;
-    case SDLK_F11: return Key::F11;
-    case SDLK_F12: return Key::F12;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_DELETE: return Key::Delete;
-    default: return Key::Unknown;
+    case SDLK_AC_BACK:
+      return Key::Escape;  // the phone's back button
+    case SDLK_F1:
+      return Key::F1;
+    case SDLK_F2:
+      return Key::F2;
+    case SDLK_F3:
+      return Key::F3;
+    case SDLK_F4:
+      return Key::F4;
+    case SDLK_F5:
+      return Key::F5;
+    case SDLK_F6:
+      return Key::F6;
+    case SDLK_F7:
+      return Key::F7;
+    case SDLK_F8:
+      return Key::F8;
+    case SDLK_F9:
+      return Key::F9;
+    case SDLK_F10:
+      return Key::F10;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftCtrl;
+    case SDLK_RCTRL:
+      return Key::RightCtrl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_INSERT:
+      return Key::Insert;
+    case SDLK_DELETE:
+      return Key::Delete;
+    default:
+      return Key::Unknown;
   }
 }
 
 bool actionOfButton(uint8_t button, Action& out) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Action::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Action::Right; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Action::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Action::Down; return true;
-    case SDL_CONTROLLER_BUTTON_A: out = Action::Jump; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = Action::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = Action::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = Action::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = Action::Down;
+      return true;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = Action::Jump;
+      return true;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X: out = Action::Run; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = Action::Pause; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = Action::Run;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = Action::Pause;
+      return true;
+    default:
+      return false;
   }
 }
 

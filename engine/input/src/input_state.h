@@ -37,7 +37,7 @@ struct InputEvent {
 
 struct GamepadState {
   int32_t instance = 0;
-  void* controller = nullptr;  // SDL_GameController*, null for a pad only seen through events
+  void* controller = nullptr;     // SDL_GameController*, null for a pad only seen through events
   int8_t stickX = 0, stickY = 0;  // current stick direction, -1 / 0 / 1
 };
 

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 // In the order of the Key enumerators.
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
     "",
     "left", "right", "up", "down",
@@ -20,6 +21,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "backspace", "tab", "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
     "home", "end", "page up", "page down", "insert", "delete",
 };
+// clang-format on
 
 constexpr std::array<std::string_view, static_cast<size_t>(Action::Count)> kActionNames = {
     "left", "right", "up", "down", "jump", "run", "pause",
