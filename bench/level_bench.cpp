@@ -71,6 +71,30 @@ void BM_BuildLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
 
+// The build plus the first frame, in which the physics world makes the Box2D bodies and fixtures of
+// everything the build placed.
+void BM_BuildLevelAndFirstFrame(benchmark::State& state) {
+  setUp();
+  engine::Engine engine;
+  game::registerGameTemplates();
+  game::GameManager::Instance().CurrentLevel = 1;
+  engine::SceneManager::registerScene("Empty", [](engine::Scene&) {});
+  engine::SceneManager::registerScene("Level", [&](engine::Scene& s) {
+    game::BareLevelOptions options;
+    options.maps = {kMap};
+    options.mapsPath = "maps";
+    game::buildBareLevelScene(s, options);
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneManager::loadSceneNow("Empty");
+    state.ResumeTiming();
+    engine::SceneManager::loadSceneNow("Level");
+    engine.frame();
+  }
+}
+BENCHMARK(BM_BuildLevelAndFirstFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

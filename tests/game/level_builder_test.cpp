@@ -8,6 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/storage/resources.h"
 #include "engine/tmx/tile_layer_renderer.h"
 #include "game/core/game_manager.h"
@@ -19,6 +21,7 @@
 #include "game/objects/block_bonus_hidden.h"
 #include "game/objects/destroy_block.h"
 #include "game/objects/moving_platform_horizontal.h"
+#include "game/objects/physics_collider_object.h"
 #include "game/templates/game_templates.h"
 #include "memory_files.h"
 
@@ -394,6 +397,119 @@ TEST_F(LevelBuild, LoadingAgainReplacesTheDrawnLayers) {
   EXPECT_FALSE(oldRef);
   EXPECT_EQ(l.transform().childCount(), 1u);
   EXPECT_EQ(GameManager::Instance().maxScore, 20300);  // summed afresh, not doubled
+}
+
+}  // namespace
+
+namespace {
+
+engine::BoxCollider2D* boxOf(GameObject* o) {
+  return o ? o->getComponent<engine::BoxCollider2D>() : nullptr;
+}
+
+TEST_F(LevelBuild, SizedCollidersCoverTheDrawnRectangle) {
+  MapLoader& l = build({"maps/bounds.tmx"});
+  const auto obstacles = made(l, "enemyObstaclePrefab");
+  ASSERT_EQ(obstacles.size(), 1u);
+  engine::BoxCollider2D* box = boxOf(obstacles[0]);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size(), (engine::Vec2{1, 0.5f}));
+  EXPECT_EQ(box->offset(), (engine::Vec2{0.5f, -0.25f}));
+  // Bounds (2, 3, 1, 0.5) under a camera of size 7: [2, 3] x [3.5, 4].
+  EXPECT_EQ(box->bounds(), (engine::Rect{2, 3.5f, 1, 0.5f}));
+  EXPECT_TRUE(box->isTrigger());
+}
+
+TEST_F(LevelBuild, GroundPiecesPutTheirTurnMarkersBeyondTheirTopCorners) {
+  MapLoader& l = build({"maps/edge_cases.tmx"});
+  const auto ground = made(l, "physicsPrefab");
+  ASSERT_EQ(ground.size(), 2u);
+  engine::BoxCollider2D* box = boxOf(ground[0]);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->bounds(), (engine::Rect{0, -7, 170, 2}));
+  EXPECT_FALSE(box->isTrigger());
+  auto* p = ground[0]->getComponent<game::PhysicsColliderObject>();
+  ASSERT_TRUE(p && p->leftEnemyObstacle && p->rightEnemyObstacle);
+  EXPECT_EQ(p->leftEnemyObstacle->transform().position(), (Vec3{-0.5f, -4.5f, 0}));
+  EXPECT_EQ(p->rightEnemyObstacle->transform().position(), (Vec3{170.5f, -4.5f, 0}));
+  EXPECT_EQ(p->leftEnemyObstacle->tag(), game::Tags::EnemyObstacle);
+  const auto traps = made(l, "trapPrefab");
+  ASSERT_EQ(traps.size(), 1u);
+  EXPECT_EQ(boxOf(traps[0])->bounds(), (engine::Rect{100, -7, 3, 1}));
+}
+
+TEST_F(LevelBuild, ABuiltLevelRunsFramesWithoutErrors) {
+  MapLoader& l = build({"maps/bench_level.tmx"});
+  ASSERT_FALSE(l.buildFailed);
+  EXPECT_EQ(l.createdObjects.size(), 421u);
+  engine::LogCapture log;
+  engine.runFrames(30);
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+// What each template must carry for the contact handling: its tag, and a collider on the root.
+TEST(GameTemplates, CarryTheirTagsAndColliders) {
+  engine::Engine engine;
+  game::registerGameTemplates();
+  struct Expect {
+    const char* name;
+    const char* tag;
+    bool rootBox;
+    bool trigger;
+  };
+  const Expect cases[] = {
+      {"playerPrefab", game::Tags::Player, true, false},
+      {"mushroomPrefab", game::Tags::Enemy, true, false},
+      {"boss8Prefab", game::Tags::Enemy, true, false},
+      {"physicsPrefab", game::Tags::Physics, true, false},
+      {"coinPrefab", game::Tags::Coin, true, true},
+      {"enemyObstaclePrefab", game::Tags::EnemyObstacle, true, true},
+      {"bonusBlockPrefab", game::Tags::Physics, true, false},
+      {"destroyBlockPrefab", game::Tags::Physics, true, false},
+      {"standBlockPrefab", game::Tags::Physics, true, false},
+      {"hiddenBlockPrefab", game::Tags::Bonus_Block_Hidden, false, false},
+      {"trapPrefab", game::Tags::Trap, true, true},
+      {"checkpointPrefab", game::Tags::Checkpoint, true, true},
+      {"bonusEnterPrefab", game::Tags::BonusEnter, true, true},
+      {"bonusExitPrefab", game::Tags::BonusExit, true, true},
+      {"bonusCloudsExitPrefab", game::Tags::BonusCloudsExit, true, true},
+      {"levelFinishPrefab", game::Tags::FinishFlag, true, true},
+      {"horizontalPlatofrmPrefab", game::Tags::Physics, true, false},
+      {"verticalPlatofrmPrefab", game::Tags::Physics, true, false},
+      {"gravityPlatofrmPrefab", game::Tags::Physics, true, false},
+  };
+  for (const Expect& e : cases) {
+    const engine::Template* t = engine::Templates::find(e.name);
+    ASSERT_TRUE(t) << e.name;
+    GameObject& o = engine::instantiate(*t, {0, 0, 0});
+    EXPECT_EQ(o.tag(), e.tag) << e.name;
+    engine::BoxCollider2D* box = boxOf(&o);
+    EXPECT_EQ(box != nullptr, e.rootBox) << e.name;
+    if (box) {
+      EXPECT_EQ(box->isTrigger(), e.trigger) << e.name;
+    }
+  }
+  // Every field of the builder has a template.
+  for (std::string_view n : game::gameTemplateNames()) EXPECT_TRUE(engine::Templates::find(n)) << n;
+  EXPECT_EQ(game::gameTemplateNames().size(), 51u);
+
+  GameObject& player = engine::instantiate(*engine::Templates::find("playerPrefab"), {0, 0, 0});
+  ASSERT_TRUE(player.transform().find("Feet"));
+  EXPECT_EQ(player.transform().find("Feet")->gameObject().tag(), game::Tags::PlayerFeet);
+  EXPECT_EQ(player.transform().find("Head")->gameObject().tag(), game::Tags::PlayerHead);
+  EXPECT_TRUE(player.getComponent<engine::Rigidbody2D>());
+
+  GameObject& hidden = engine::instantiate(*engine::Templates::find("hiddenBlockPrefab"), {0, 0, 0});
+  auto* hb = hidden.getComponent<game::Block_Bonus_Hidden>();
+  ASSERT_TRUE(hb);
+  EXPECT_EQ(hb->child->name(), game::ObjectNames::Bonus_Block_Object);
+  EXPECT_EQ(hb->edges->name(), game::ObjectNames::Edges);
+  EXPECT_EQ(hb->nearDetectors->name(), game::ObjectNames::NearDetectors);
+  EXPECT_FALSE(hb->edges->activeSelf());
+
+  GameObject& flag = engine::instantiate(*engine::Templates::find("levelFinishPrefab"), {0, 0, 0});
+  EXPECT_TRUE(flag.transform().find(game::ObjectNames::WavingFlag));
+  EXPECT_TRUE(flag.transform().find(game::ObjectNames::FinishScoreText));
 }
 
 }  // namespace
