@@ -51,6 +51,7 @@ std::string fontconfigLookup() {
     FcPatternDestroy(pat);
     if (!found.empty()) break;
   }
+  FcFini();  // asked once; nothing else here uses fontconfig
   return found;
 }
 
@@ -71,9 +72,20 @@ TTF_Font* face(int pixelSize) {
     g_facesPath = p;
   }
   if (auto it = g_faces.find(pixelSize); it != g_faces.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    Log::error(std::string("[ui] cannot start the font renderer: ") + TTF_GetError());
-    return nullptr;
+  if (!TTF_WasInit()) {
+    if (TTF_Init() != 0) {
+      Log::error(std::string("[ui] cannot start the font renderer: ") + TTF_GetError());
+      return nullptr;
+    }
+    // Faces live for the whole run; close them (and the font renderer) when the program ends.
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      std::atexit([] {
+        closeFaces();
+        if (TTF_WasInit()) TTF_Quit();
+      });
+    }
   }
   TTF_Font* f = TTF_OpenFont(p.c_str(), pixelSize);
   if (!f) {
