@@ -200,6 +200,11 @@ TEST(TmxErrors, BrokenMapsGiveOneLineNamingWhatIsWrong) {
        R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="1" columns="0"><tile id="0"><image source="a.png" width="16" height="16"/></tile></tileset></map>)",
        "image collections are not supported"},
       {"huge layer", mapText(2, 2, R"( <layer id="1" name="big" width="65536" height="65536"/>)"), "too many tiles"},
+      {"many big layers",
+       mapText(2, 2,
+               R"(<layer id="1" name="a" width="2048" height="2048"/><layer id="2" name="b" width="2048" height="2048"/>
+                        <layer id="3" name="c" width="2048" height="2048"/>)"),
+       "layer \"c\": too many tiles in the map's layers together"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -17,6 +17,7 @@ namespace {
 
 // Caps that keep a hostile file from asking for huge allocations.
 constexpr int64_t kMaxLayerCells = int64_t{1} << 22;  // 4M tiles (16 MB of ids) per layer
+constexpr int64_t kMaxMapCells = int64_t{1} << 23;    // and 8M over all layers
 constexpr int kMaxDimension = 1 << 16;
 constexpr int kMaxGroupDepth = 32;
 constexpr size_t kMaxPolygonPoints = 1 << 16;
@@ -250,7 +251,10 @@ class Parser {
         !floatAttr(n, "offsetx", 0, off.x, where) || !floatAttr(n, "offsety", 0, off.y, where)) {
       return false;
     }
-    if (static_cast<int64_t>(l.width) * l.height > kMaxLayerCells) return fail(where + "too many tiles");
+    const int64_t cellCount = static_cast<int64_t>(l.width) * l.height;
+    if (cellCount > kMaxLayerCells) return fail(where + "too many tiles");
+    totalCells_ += cellCount;
+    if (totalCells_ > kMaxMapCells) return fail(where + "too many tiles in the map's layers together");
     l.visible = groupVisible && vis;
     l.opacity = std::clamp(l.opacity, 0.0f, 1.0f);
     l.offset = groupOffset + Vec2{off.x / map_->TileWidth, off.y / map_->TileHeight};
@@ -484,6 +488,7 @@ class Parser {
   std::string folder_;
   const FileSource* files_;
   Map* map_ = nullptr;
+  int64_t totalCells_ = 0;
   std::string failure_;
 };
 
