@@ -335,6 +335,27 @@ TEST_F(PhysicsBodies, ColliderAddedUnderABodyMovesWithItAndABodyAddedLaterAdopts
   EXPECT_EQ(world().overlapBox(lid.transform().position().xy(), {0.1f, 0.1f}).size(), 1u);
 }
 
+TEST_F(PhysicsBodies, ObjectKeptAcrossSceneLoadsTakesItsPhysicsAlong) {
+  SceneManager::registerScene("Next", [](Scene&) {});
+  for (int stepsBefore : {0, 1}) {
+    Box keeper = makeBox({.name = "keeper", .position = {0, 10}, .body = true});
+    dontDestroyOnLoad(*keeper.object);
+    step(engine, stepsBefore);
+    SceneManager::loadSceneNow("Next");
+    const float y = pos(keeper).y;
+    step(engine, 10);
+    EXPECT_LT(pos(keeper).y, y - 0.1f) << "still falling after " << stepsBefore << " steps in the old scene";
+    // Each scene has its world: the kept object meets what is kept with it.
+    Box floor = makeBox({.name = "floor", .position = {0, pos(keeper).y - 2}, .size = {4, 1}});
+    dontDestroyOnLoad(*floor.object);
+    step(engine, 60);
+    EXPECT_EQ(keeper.recorder->count("collision", "floor"), 1);
+    destroy(*keeper.object);
+    destroy(*floor.object);
+    step(engine);
+  }
+}
+
 // Every position of a scripted run, as raw bits.
 std::vector<uint32_t> scriptedRun() {
   Engine e;
