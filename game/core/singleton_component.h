@@ -57,6 +57,7 @@ class SingletonComponent : public engine::Component {
     return false;
   }
 
+  // Subclasses that have a created hook of their own call this one first, and stop when it says false.
   void onCreated() override { CheckInstance(); }
 
  private:
