@@ -57,7 +57,7 @@ class SingletonComponent : public engine::Component {
     return false;
   }
 
-  // Subclasses that have a created hook of their own call this one first, and stop when it says false.
+  // Subclasses with a created hook of their own begin it with `if (!CheckInstance()) return;`.
   void onCreated() override { CheckInstance(); }
 
  private:
