@@ -86,6 +86,7 @@ class PhysicsWorld : public SceneSystem {
   void physicsStep(float dt) override;
   void componentRemoved(Component& component) override;
 
+  // --- engine bookkeeping (the physics components register here) ---
   detail::PhysicsCore& core() { return *core_; }
 
  private:

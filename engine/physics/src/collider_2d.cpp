@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/src/physics_core.h"
@@ -78,19 +77,6 @@ Rect Collider2D::bounds() const {
     y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
-}
-
-void BoxCollider2D::setSize(Vec2 size) {
-  if (size_ == size) return;
-  size_ = size;
-  shapeChanged();
-}
-
-void BoxCollider2D::setEdgeRadius(float radius) {
-  radius = std::max(0.0f, radius);
-  if (edgeRadius_ == radius) return;
-  edgeRadius_ = radius;
-  shapeChanged();
 }
 
 }  // namespace engine

@@ -326,7 +326,7 @@ void PhysicsCore::rehost(Collider2D& c, Rigidbody2D* host) {
   c.dirty_ = true;
 }
 
-bool PhysicsCore::computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const {
+void PhysicsCore::computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const {
   const Transform& ct = c.transform();
   const ColliderShape s = c.shape();
   const Vec3 ls = ct.lossyScale();
@@ -352,7 +352,6 @@ bool PhysicsCore::computeGeometry(const Collider2D& c, Vec2& center, Vec2& half,
   // come out where the sizes say.
   radius = std::max(s.edgeRadius, b2_polygonRadius);
   radius = std::min(radius, std::max(0.0f, std::min(half.x, half.y) - kMinHalf));
-  return true;
 }
 
 void PhysicsCore::buildFixture(Collider2D& c) {

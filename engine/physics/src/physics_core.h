@@ -143,7 +143,7 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   Rigidbody2D* findHost(const Collider2D& c) const;
   void rehost(Collider2D& c, Rigidbody2D* host);
   void destroyFixture(Collider2D& c);
-  bool computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const;
+  void computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const;
   void buildFixture(Collider2D& c);
   void writeBack();
   void migrate();
