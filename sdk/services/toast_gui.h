@@ -45,9 +45,8 @@ class ToastGUI : public engine::Component {
   int ShowToast(const std::string& content, float duration);
 
   const LabelStyle& labelStyle() const { return _labelStyle; }
-  // Size of `text` (rich-text tags left out) in the label style at `fontSize` pixels. An estimate
-  // from character classes: the overlay draws with the system's CJK font, whose full-width glyphs
-  // are one em wide and Latin ones a little over half.
+  // Size of `text` (rich-text tags left out) in the label style at `fontSize` pixels, measured with
+  // the interface font the overlay draws with (estimated when no font is installed).
   static engine::Vec2 MeasureText(const std::string& text, int fontSize, const LabelStyle& style);
   // The text without rich-text tags (<b>, <i>, <color=...>, <size=...> and their ends).
   static std::string PlainText(const std::string& text);

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/storage/resources.h"
+#include "engine/ui/font.h"
 
 namespace QGame {
 
@@ -61,6 +62,12 @@ std::string ToastGUI::PlainText(const std::string& text) {
 
 engine::Vec2 ToastGUI::MeasureText(const std::string& text, int fontSize, const LabelStyle& style) {
   const std::string plain = style.richText ? PlainText(text) : text;
+  const float pad = 2.0f * static_cast<float>(style.padding);
+  int w = 0, h = 0;
+  engine::Font::measure(plain, fontSize, 1.0f, w, h);
+  if (w > 0 || plain.empty()) return {static_cast<float>(w) + pad, static_cast<float>(h) + pad};
+  // No font on this machine: estimate from character classes (full-width glyphs are one em wide,
+  // Latin ones a little over half).
   float widest = 0, line = 0;
   int lines = 1;
   for (size_t i = 0; i < plain.size();) {
@@ -74,7 +81,6 @@ engine::Vec2 ToastGUI::MeasureText(const std::string& text, int fontSize, const 
     line += fontSize * (fullWidth(cp) ? 1.0f : 0.55f);
   }
   widest = std::max(widest, line);
-  const float pad = 2.0f * static_cast<float>(style.padding);
   return {widest + pad, static_cast<float>(lines) * fontSize * 1.2f + pad};
 }
 
