@@ -28,7 +28,8 @@ class Transform {
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   // Product of the scales up the hierarchy (rotations of the ancestors are not applied to it).
   Vec3 lossyScale() const;
-  // True when the world rotation turns +x to the left: the object and its children draw mirrored.
+  // True when the world rotation mirrors the x-y plane (180 degrees about y): the object and its
+  // children draw mirrored. A turn about z alone never mirrors.
   bool mirrored() const;
 
   // Relative to the parent.

@@ -129,6 +129,9 @@ TEST_F(CoreScene, ChildTransformsFollowParentAndMirror) {
   EXPECT_NEAR(mirrored.x, 9, 1e-5);
   EXPECT_NEAR(mirrored.y, 2.5f, 1e-5);
   EXPECT_TRUE(child.transform().mirrored());
+  GameObject& turned = s.createObject("turned");
+  turned.transform().setRotation(Quat::euler(0, 0, 180));
+  EXPECT_FALSE(turned.transform().mirrored());
   parent.transform().setLocalScale({2, 2, 1});
   EXPECT_NEAR(child.transform().position().x, 8, 1e-5);
   child.transform().setPosition({0, 0, 0});

@@ -21,7 +21,14 @@ Vec3 Transform::lossyScale() const {
   return Vec3::scale(parent_->lossyScale(), localScale_);
 }
 
-bool Transform::mirrored() const { return (rotation() * Vec3{1, 0, 0}).x < 0; }
+bool Transform::mirrored() const {
+  // Mirrored when the rotation flips the handedness of the drawing plane (180 degrees about y), not
+  // when it merely turns it (180 degrees about z keeps the picture's handedness).
+  const Quat q = rotation();
+  const Vec3 ax = q * Vec3{1, 0, 0};
+  const Vec3 ay = q * Vec3{0, 1, 0};
+  return ax.x * ay.y - ax.y * ay.x < 0;
+}
 
 Vec3 Transform::transformPoint(Vec3 local) const {
   return position() + rotation() * Vec3::scale(lossyScale(), local);
