@@ -216,7 +216,7 @@ class Parser {
     const std::string& k = w[0];
     Rgba8 col;
     if (k == "grid" && w.size() == 3) {
-      int x0, y0;
+      int x0 = 0, y0 = 0;
       if (!integer(w[1], x0) || !integer(w[2], y0)) return false;
       int y = y0;
       for (++idx_; idx_ < lines_.size(); ++idx_, ++y) {
@@ -254,7 +254,7 @@ class Parser {
       return true;
     }
     if ((k == "rect" || k == "frame") && w.size() == 6) {
-      int x, y, ww, hh;
+      int x = 0, y = 0, ww = 0, hh = 0;
       if (!integer(w[1], x) || !integer(w[2], y) || !integer(w[3], ww) || !integer(w[4], hh) || !color(w[5], col)) return false;
       for (int j = y; j < y + hh; ++j) {
         for (int i = x; i < x + ww; ++i) {
@@ -264,7 +264,7 @@ class Parser {
       return true;
     }
     if (k == "line" && w.size() == 6) {
-      int x0, y0, x1, y1;
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       if (!integer(w[1], x0) || !integer(w[2], y0) || !integer(w[3], x1) || !integer(w[4], y1) || !color(w[5], col)) return false;
       drawLine(c, x0, y0, x1, y1, col);
       return true;
@@ -316,7 +316,7 @@ class Parser {
       return true;
     }
     if (k == "shift" && w.size() == 3) {
-      int dx, dy;
+      int dx = 0, dy = 0;
       if (!integer(w[1], dx) || !integer(w[2], dy)) return false;
       Canvas copy = c;
       std::fill(c.px.begin(), c.px.end(), Rgba8{});
@@ -347,7 +347,7 @@ class Parser {
     out.name = sheet_;
     out.kind = kind_;
     struct Place {
-      int x, y;
+      int x = 0, y = 0;
     };
     std::vector<Place> places;
     int texW = 0, texH = 0;
