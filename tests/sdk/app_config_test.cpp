@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -115,7 +115,12 @@ TEST_F(AppConfigTest, DevelopmentPreferencesDefaultsAndTestUser) {
   EXPECT_EQ(SdkPreference::TestUserTimeText(1711634707), "2024032814050707");
   EXPECT_EQ(p.QGPApi_UserName, "");
   const std::string name = p.GetQGPApiUserName();
-  EXPECT_TRUE(std::regex_match(name, std::regex("test_dev_test-device-id_[0-9]{16}"))) << name;
+  const std::string prefix = "test_dev_test-device-id_";
+  ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+  const std::string time = name.substr(prefix.size());
+  EXPECT_EQ(time.size(), 16u) << name;
+  EXPECT_TRUE(std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; })) << name;
+  EXPECT_EQ(time.substr(12, 2), time.substr(14, 2)) << "the seconds are written twice";
   EXPECT_EQ(p.GetQGPApiUserName(), name) << "made once";
 }
 

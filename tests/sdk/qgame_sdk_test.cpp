@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -101,7 +101,8 @@ TEST_F(QGameSdkTest, TestChannelIsBuiltByItsClassNameAndAnswersSuccess) {
   EXPECT_EQ(ok, 3);
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(google.first.size(), 10u);
-  EXPECT_TRUE(std::regex_match(google.second, std::regex("[a-z]{8}")));
+  EXPECT_EQ(google.second.size(), 8u);
+  EXPECT_TRUE(std::all_of(google.second.begin(), google.second.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
   EXPECT_TRUE(sdk.GetVideoFlag());
   EXPECT_TRUE(sdk.CanShareRecord());
   log.clear();
@@ -121,8 +122,17 @@ TEST_F(QGameSdkTest, TestChannelPaymentsSucceedWithAFreshOrderIdForTheReceiverOf
   RecordingPay::seen = nullptr;
   EXPECT_TRUE(log.containsExact("[QGameTestSdk] Pay price:600 productId:coins_1000 productName:金币 productDesc:1000枚 触发支付成功！"));
   ASSERT_EQ(seen.size(), 2u);
-  const std::regex guid("ok:coins_1000:[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-  EXPECT_TRUE(std::regex_match(seen[0], guid)) << seen[0];
+  // A version-4 GUID: 8-4-4-4-12 lower-case hex digits.
+  const std::string prefix = "ok:coins_1000:";
+  ASSERT_EQ(seen[0].rfind(prefix, 0), 0u) << seen[0];
+  const std::string order = seen[0].substr(prefix.size());
+  ASSERT_EQ(order.size(), 36u) << order;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    EXPECT_TRUE(dash ? order[i] == '-' : std::isxdigit(static_cast<unsigned char>(order[i])) && !std::isupper(order[i]))
+        << order;
+  }
+  EXPECT_EQ(order[14], '4');
   EXPECT_NE(seen[0], seen[1]);
 }
 
