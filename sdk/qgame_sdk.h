@@ -109,6 +109,8 @@ class QGameSdk : public engine::Component {
                                     BuildType buildType);
   // The channel, when one was bound (null before construction or when it failed).
   BaseSdk* Sdk() const { return _sdk.get(); }
+  // The development environment's preferences; null on devices.
+  SdkPreference* sdkPreference() const { return _sdkPreference; }
 
   // Events: raised when they have subscribers.
   static void InvokeOnCloudArchiveSyncBegin() { OnCloudArchiveSyncBeginEvent.Raise(); }
