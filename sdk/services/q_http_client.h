@@ -21,6 +21,10 @@
 
 namespace QGame {
 
+namespace detail {
+struct HttpTransferRequest;
+}
+
 class QHttpClient : public engine::Component {
  public:
   using GetSuccess = SdkResult<HttpGetSuccessResult>;
@@ -55,6 +59,9 @@ class QHttpClient : public engine::Component {
  private:
   void cancelAll();
   void forget(uint64_t id);
+  // Starts a transfer whose outcome reaches exactly one of `success` (with a Result) and `fail`.
+  template <class Result>
+  void start(detail::HttpTransferRequest req, SdkResult<Result> success, SdkFail fail);
   std::vector<uint64_t> transfers_;
 };
 

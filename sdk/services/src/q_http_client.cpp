@@ -58,52 +58,43 @@ void QHttpClient::cancelAll() {
 
 void QHttpClient::forget(uint64_t id) { std::erase(transfers_, id); }
 
+template <class Result>
+void QHttpClient::start(detail::HttpTransferRequest req, SdkResult<Result> success, SdkFail fail) {
+  ensurePollHook();
+  auto id = std::make_shared<uint64_t>(0);
+  engine::Ref<QHttpClient> self(this);
+  *id = detail::HttpTransport::instance().start(
+      std::move(req), [self, id, success = std::move(success), fail = std::move(fail)](detail::HttpTransferOutcome& o) {
+        if (QHttpClient* c = self.get()) c->forget(*id);
+        if (!o.transportOk) {
+          if (fail) fail(o.error);
+        } else if (o.status >= 400) {
+          if (fail) fail(httpErrorText(o));
+        } else if (success) {
+          success(Result(std::move(o.body), std::move(o.headers), o.status));
+        }
+      });
+  transfers_.push_back(*id);
+}
+
 void QHttpClient::Post(std::string url, std::string data, PostSuccess success, SdkFail fail, HttpHeaders header,
                        int timeOut) {
-  ensurePollHook();
   detail::HttpTransferRequest req;
   req.post = true;
   req.url = std::move(url);
   req.body = std::move(data);
   req.headers = std::move(header);
   req.timeOutSeconds = timeOut;
-  auto id = std::make_shared<uint64_t>(0);
-  engine::Ref<QHttpClient> self(this);
-  *id = detail::HttpTransport::instance().start(
-      std::move(req), [self, id, success = std::move(success), fail = std::move(fail)](detail::HttpTransferOutcome& o) {
-        if (QHttpClient* c = self.get()) c->forget(*id);
-        if (!o.transportOk) {
-          if (fail) fail(o.error);
-        } else if (o.status >= 400) {
-          if (fail) fail(httpErrorText(o));
-        } else if (success) {
-          success(HttpPostSuccessResult(std::move(o.body), std::move(o.headers), o.status));
-        }
-      });
-  transfers_.push_back(*id);
+  start<HttpPostSuccessResult>(std::move(req), std::move(success), std::move(fail));
 }
 
 void QHttpClient::Get(std::string url, GetSuccess success, SdkFail fail, HttpHeaders header, int timeOut) {
-  ensurePollHook();
   detail::HttpTransferRequest req;
   req.post = false;
   req.url = std::move(url);
   req.headers = std::move(header);
   req.timeOutSeconds = timeOut;
-  auto id = std::make_shared<uint64_t>(0);
-  engine::Ref<QHttpClient> self(this);
-  *id = detail::HttpTransport::instance().start(
-      std::move(req), [self, id, success = std::move(success), fail = std::move(fail)](detail::HttpTransferOutcome& o) {
-        if (QHttpClient* c = self.get()) c->forget(*id);
-        if (!o.transportOk) {
-          if (fail) fail(o.error);
-        } else if (o.status >= 400) {
-          if (fail) fail(httpErrorText(o));
-        } else if (success) {
-          success(HttpGetSuccessResult(std::move(o.body), std::move(o.headers), o.status));
-        }
-      });
-  transfers_.push_back(*id);
+  start<HttpGetSuccessResult>(std::move(req), std::move(success), std::move(fail));
 }
 
 void QHttpClient::Poll() { detail::HttpTransport::instance().poll(); }
