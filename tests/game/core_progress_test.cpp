@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/storage/preferences.h"
+#include "game/core/decimal.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 
@@ -80,6 +83,7 @@ TEST(SavedProgressValues, PlayerStateParsesOnlyTwoIntegers) {
       {"3;", false, 0, 0},   {";7", false, 0, 0},
       {"a;7", false, 0, 0},  {"3;7;1", false, 0, 0},
       {"3;7x", false, 0, 0}, {"99999999999;1", false, 0, 0},
+      {"+-3;7", false, 0, 0},
   };
   for (const Case& c : cases) {
     const auto s = SavedProgress::parsePlayerState(c.text);
@@ -89,6 +93,35 @@ TEST(SavedProgressValues, PlayerStateParsesOnlyTwoIntegers) {
       EXPECT_EQ(s->level, c.level) << c.text;
     }
   }
+}
+
+// The integers of map properties (brick style, platform distance) and of saved values.
+TEST(DecimalText, OnlyPlainDecimalIntegersParse) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"6", 6},
+      {" 3\t", 3},
+      {"+5", 5},
+      {"-2", -2},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"++5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"+ 5", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"3 4", std::nullopt},
+      {"x2", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::parseDecimalInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(SavedProgressValues, StarsAtTheThresholds) {
