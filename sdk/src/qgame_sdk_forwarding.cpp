@@ -37,23 +37,29 @@ bool QGameSdk::HasVideo() {
   return GetVideoFlag();
 }
 
+namespace {
+// Runs a stored callback through a copy: the callback may start the next show, which replaces the
+// stored one (and would destroy it, with everything it captured, while it still runs).
+void runStored(const SdkAction& stored) {
+  if (SdkAction run = stored) run();
+}
+}  // namespace
+
 void QGameSdk::OnRewardVideoCallBack(bool success) {
   if (success) {
     InvokeVideoSuccess();
-  } else if (_videoFail) {
-    _videoFail();
+  } else {
+    runStored(_videoFail);
   }
 }
 
 // The stored callbacks stay until the next ShowVideo replaces them.
 void QGameSdk::InvokeVideoSuccess() {
-  if (_videoSuccess) _videoSuccess();
+  runStored(_videoSuccess);
   OnVideoRewardSuccessEvent.Raise();
 }
 
-void QGameSdk::InvokeVideoFail() {
-  if (_videoFail) _videoFail();
-}
+void QGameSdk::InvokeVideoFail() { runStored(_videoFail); }
 
 bool QGameSdk::GetIntersFlag() { return _sdk ? _sdk->HasInters() : false; }
 
@@ -75,7 +81,7 @@ void QGameSdk::ShowInterstitial(const std::string& sceneName, SdkAction onShow, 
 }
 
 void QGameSdk::OnExtraCallBack(CallBackCode code, const std::string&) {
-  if (code == CallBackCode::IntersOnClose && _intersClose) _intersClose();
+  if (code == CallBackCode::IntersOnClose) runStored(_intersClose);
 }
 
 void QGameSdk::ShowBanner(BannerType bannerType) {

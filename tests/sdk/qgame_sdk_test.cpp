@@ -351,6 +351,42 @@ TEST_F(QGameSdkTest, RewardAndInterstitialResultsReachTheStoredCallbacks) {
   EXPECT_EQ(closed, 1);
 }
 
+// A reward or close callback that starts the next show replaces the stored callback while it runs;
+// the running one (and what it captured) must survive until it returns.
+TEST_F(QGameSdkTest, StoredCallbackMayStartTheNextShowWhileItRuns) {
+  useChannel(3);  // no channel: the stored callbacks stay as set
+  QGameSdk& sdk = QGameSdk::Instance();
+  std::vector<std::string> order;
+  std::function<void()> again;
+  const std::string tag(64, 'v');  // long enough to live on the heap inside the callback
+  struct Case {
+    const char* name;
+    std::function<void(std::function<void()>)> store;  // stores the callback
+    std::function<void()> report;                      // the channel's report
+  };
+  const Case cases[] = {
+      {"video success", [&](auto cb) { sdk.ShowVideo("s", cb, nullptr); }, [&] { sdk.OnRewardVideoCallBack(true); }},
+      {"video success (direct)", [&](auto cb) { sdk.ShowVideo("s", cb, nullptr); }, [&] { sdk.InvokeVideoSuccess(); }},
+      {"video fail", [&](auto cb) { sdk.ShowVideo("s", nullptr, cb); }, [&] { sdk.OnRewardVideoCallBack(false); }},
+      {"video fail (direct)", [&](auto cb) { sdk.ShowVideo("s", nullptr, cb); }, [&] { sdk.InvokeVideoFail(); }},
+      {"inters close", [&](auto cb) { sdk.ShowInters("s", cb); },
+       [&] { sdk.OnExtraCallBack(CallBackCode::IntersOnClose, ""); }},
+      {"interstitial close", [&](auto cb) { sdk.ShowInterstitial("s", nullptr, cb); },
+       [&] { sdk.OnExtraCallBack(CallBackCode::IntersOnClose, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    order.clear();
+    c.store([&, tag, store = c.store] {
+      store([&order] { order.push_back("next"); });  // replaces this very callback
+      order.push_back(tag.substr(0, 1));             // reads what this callback captured
+    });
+    c.report();
+    c.report();
+    EXPECT_EQ(order, (std::vector<std::string>{"v", "next"}));
+  }
+}
+
 TEST_F(QGameSdkTest, PivotTypesBecomeFractionsMeasuredFromTheTop) {
   supplyChannel("QGame.QAGoogleSdk");
   useChannel(2);
