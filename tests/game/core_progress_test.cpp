@@ -78,11 +78,11 @@ TEST(SavedProgressValues, PlayerStateParsesOnlyTwoIntegers) {
     int lifes, level;
   };
   const Case cases[] = {
-      {"3;7", true, 3, 7},   {"1;80", true, 1, 80},
-      {"", false, 0, 0},     {"3", false, 0, 0},
-      {"3;", false, 0, 0},   {";7", false, 0, 0},
-      {"a;7", false, 0, 0},  {"3;7;1", false, 0, 0},
-      {"3;7x", false, 0, 0}, {"99999999999;1", false, 0, 0},
+      {"3;7", true, 3, 7},    {"1;80", true, 1, 80},
+      {"", false, 0, 0},      {"3", false, 0, 0},
+      {"3;", false, 0, 0},    {";7", false, 0, 0},
+      {"a;7", false, 0, 0},   {"3;7;1", false, 0, 0},
+      {"3;7x", false, 0, 0},  {"99999999999;1", false, 0, 0},
       {"+-3;7", false, 0, 0},
   };
   for (const Case& c : cases) {

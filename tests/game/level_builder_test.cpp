@@ -203,6 +203,89 @@ TEST_F(LevelBuild, EnemiesGetTheirHeightCorrectionAndThePlayersDepth) {
   EXPECT_EQ(GameManager::Instance().maxScore, 100);
 }
 
+TEST_F(LevelBuild, EveryEnemyKindMakesItsTemplateAndCountsItsPoints) {
+  struct Kind {
+    const char* kind;
+    const char* boss;          // property "2"
+    const char* templateName;  // "" when nothing is made
+    int points;
+  };
+  const Kind kinds[] = {
+      {"cactus", "", "cactusPrefab", 100},
+      {"snowman", "", "cannonPrefab", 0},
+      {"worm", "", "mushroomPrefab", 100},
+      {"snail", "", "snailPrefab", 100},
+      {"turtle", "", "turtlePrefab", 100},
+      {"frog", "", "frogPrefab", 100},
+      {"hedgehog", "", "hedgehogPrefab", 100},
+      {"spider", "", "spiderPrefab", 100},
+      {"bird", "", "birdPrefab", 100},
+      {"vbird", "", "verticalBirdPrefab", 100},
+      {"bee", "", "beePrefab", 100},
+      {"chain", "", "chainPrefab", 0},
+      {"chain2", "", "chainLongPrefab", 0},
+      {"fireball", "", "fireballPrefab", 0},
+      {"saw", "", "sawPrefab", 0},
+      {"ffish", "", "flyingFishPrefab", 100},
+      {"fblock", "", "fallingBlockPrefab", 0},
+      {"sea_bomb", "", "seaBombPrefab", 100},
+      {"sea_fish", "", "seaFishPrefab", 100},
+      {"octopus", "", "octopusPrefab", 100},
+      {"crab", "", "crabPrefab", 100},
+      {"skeleton", "1", "boss1Prefab", 7000},
+      {"skeleton", "2", "boss2Prefab", 7000},
+      {"skeleton", "3", "boss3Prefab", 7000},
+      {"skeleton", "4", "boss4Prefab", 7000},
+      {"skeleton", "5", "boss5Prefab", 7000},
+      {"skeleton", "6", "boss6Prefab", 7000},
+      {"skeleton", "7", "boss7Prefab", 7000},
+      {"skeleton", "8", "boss8Prefab", 7000},
+      {"skeleton", "", "", 7000},
+      {"Worm", "", "", 0},
+      {"chain3", "", "", 0},
+      {"", "", "", 0},
+  };
+  std::string layer = R"(<objectgroup id="2" name="player"><object id="1" x="0" y="0"/></objectgroup>
+ <objectgroup id="3" name="enemies">)";
+  int id = 10;
+  for (const Kind& k : kinds) {
+    layer += "<object id=\"" + std::to_string(id++) + "\" x=\"16\" y=\"16\"><properties><property name=\"1\" value=\"" +
+             k.kind + "\"/><property name=\"2\" value=\"" + k.boss + "\"/></properties></object>";
+  }
+  layer += "</objectgroup>";
+  MapLoader& l = buildInline(layer);
+  ASSERT_FALSE(l.buildFailed);
+  std::vector<std::string> expected = {"playerPrefab"}, got;
+  int points = 0;
+  for (const Kind& k : kinds) {
+    if (*k.templateName) expected.push_back(k.templateName);
+    points += k.points;
+  }
+  for (const auto& r : l.createdObjects) got.push_back(r->templateName());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(GameManager::Instance().maxScore, points);
+}
+
+TEST_F(LevelBuild, CloudsLocatorsSetTheFallPointAndASizedExit) {
+  GameManager::Instance().BonusLevelType = game::Enums::BonusLevelType::Water;  // left by a previous level
+  MapLoader& l = buildInline(R"(<objectgroup id="2" name="hidden_bonus_level">
+  <object id="1" x="400" y="64" width="16" height="16"><properties><property name="1" value="isHiddenBonus"/><property name="2" value="under"/></properties></object>
+  <object id="2" x="416" y="32" width="16" height="16"><properties><property name="1" value="clouds_enter"/></properties></object>
+  <object id="3" x="480" y="16" width="64" height="32"><properties><property name="1" value="clouds_exit"/></properties></object>
+  <object id="4" x="496" y="16"><properties><property name="1" value="Exit"/></properties></object>
+ </objectgroup>)");
+  GameManager& gm = GameManager::Instance();
+  EXPECT_EQ(gm.BonusLevelType, game::Enums::BonusLevelType::Underground);
+  EXPECT_EQ(gm.mapBoundsMax, 25);
+  EXPECT_EQ(gm.bonusFallPosition, (engine::Vec2{26, 5}));
+  ASSERT_EQ(l.createdObjects.size(), 1u);  // "Exit" is no role
+  GameObject* exit = l.createdObjects[0].get();
+  EXPECT_EQ(exit->templateName(), "bonusCloudsExitPrefab");
+  EXPECT_EQ(exit->transform().position(), (Vec3{30, 6, 0}));
+  ASSERT_TRUE(exit->getComponent<engine::BoxCollider2D>());
+  EXPECT_EQ(exit->getComponent<engine::BoxCollider2D>()->bounds(), (engine::Rect{30, 4, 4, 2}));
+}
+
 TEST_F(LevelBuild, KeywordsAreExactAndBricksPayTheirOwnColumn) {
   engine::Templates::add(
       "testBlock", [](GameObject& o) { o.addComponent<game::Block_Bonus>().type = game::Enums::BonusType::Baloon; });
