@@ -9,11 +9,38 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "sdk/q_value.h"
 #include "sdk/services/q_json_fwd.h"
+
+namespace QGame::qjson_detail {
+// Reads one member. Integer members take only JSON integers that fit: the library's own conversion
+// would turn 1.5 into 1 and 4294967297 into 1 without a word, which is a wrong value, not a read.
+template <class T>
+void ReadMember(const nlohmann::ordered_json& j, T& out) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (!j.is_number_integer())
+      throw nlohmann::ordered_json::type_error::create(302, std::string("expected an integer, got ") + j.type_name(), &j);
+    if (j.is_number_unsigned()) {
+      const uint64_t u = j.template get<uint64_t>();
+      if (!std::in_range<T>(u))
+        throw nlohmann::ordered_json::out_of_range::create(406, "integer " + j.dump() + " is out of range", &j);
+      out = static_cast<T>(u);
+    } else {
+      const int64_t i = j.template get<int64_t>();
+      if (!std::in_range<T>(i))
+        throw nlohmann::ordered_json::out_of_range::create(406, "integer " + j.dump() + " is out of range", &j);
+      out = static_cast<T>(i);
+    }
+  } else {
+    j.get_to(out);
+  }
+}
+}  // namespace QGame::qjson_detail
 
 namespace nlohmann {
 template <class T>
@@ -31,7 +58,9 @@ struct adl_serializer<std::optional<T>> {
     if (j.is_null()) {
       v.reset();
     } else {
-      v = j.template get<T>();
+      T value{};
+      QGame::qjson_detail::ReadMember(j, value);
+      v = std::move(value);
     }
   }
 };
@@ -40,7 +69,7 @@ struct adl_serializer<std::optional<T>> {
 #define QJSON_TO_MEMBER(v1) qjson_j[#v1] = qjson_t.v1;
 #define QJSON_FROM_MEMBER(v1)                                                      \
   if (auto qjson_it = qjson_j.find(#v1); qjson_it != qjson_j.end() && !qjson_it->is_null()) \
-    qjson_it->get_to(qjson_t.v1);
+    ::QGame::qjson_detail::ReadMember(*qjson_it, qjson_t.v1);
 
 #define QJSON_DEFINE_WITH(Prefix, Type, ...)                                                             \
   Prefix void to_json(nlohmann::ordered_json& qjson_j, const Type& qjson_t) {                           \

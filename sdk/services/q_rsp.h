@@ -42,7 +42,7 @@ void to_json(nlohmann::ordered_json& j, const QRsp<T>& v) {
 template <class T>
 void from_json(const nlohmann::ordered_json& j, QRsp<T>& v) {
   from_json(j, static_cast<QRsp<void>&>(v));
-  if (auto it = j.find("result"); it != j.end() && !it->is_null()) it->get_to(v.result);
+  if (auto it = j.find("result"); it != j.end() && !it->is_null()) qjson_detail::ReadMember(*it, v.result);
 }
 
 }  // namespace QGame

@@ -48,6 +48,53 @@ TEST(QJsonTest, ReadsByMemberNameKeepsDefaultsForMissingKeysAndRejectsWrongTypes
   EXPECT_TRUE(rank.GetRankData().empty());
 }
 
+// Integer members take only integers that fit; a fraction or an out-of-range value must not be
+// truncated or wrapped into a different number.
+TEST(QJsonTest, IntegerMembersRefuseFractionsAndValuesThatDoNotFit) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const Case productCases[] = {// ProductInfo.type is a 32-bit int
+                               {R"({"type":2})", true},
+                               {R"({"type":-2147483648})", true},
+                               {R"({"type":2147483647})", true},
+                               {R"({"type":1.5})", false},
+                               {R"({"type":2.0})", false},
+                               {R"({"type":2147483648})", false},
+                               {R"({"type":4294967298})", false},
+                               {R"({"type":-2147483649})", false},
+                               {R"({"type":true})", false}};
+  for (const Case& c : productCases) {
+    SCOPED_TRACE(c.json);
+    if (c.ok) {
+      EXPECT_EQ(QJson::FromJson<ProductInfo>(c.json).type, nlohmann::ordered_json::parse(c.json)["type"].get<int64_t>());
+    } else {
+      EXPECT_THROW(QJson::FromJson<ProductInfo>(c.json), nlohmann::ordered_json::exception);
+    }
+  }
+  const Case longCases[] = {// AreaData.code, SubscribeState.expireTime, HttpPostRsp errno: 64-bit
+                            {R"({"code":9223372036854775807})", true},
+                            {R"({"code":-9223372036854775808})", true},
+                            {R"({"code":9223372036854775808})", false},
+                            {R"({"code":200.5})", false}};
+  for (const Case& c : longCases) {
+    SCOPED_TRACE(c.json);
+    if (c.ok) {
+      EXPECT_NO_THROW(QJson::FromJson<AreaData>(c.json));
+    } else {
+      EXPECT_THROW(QJson::FromJson<AreaData>(c.json), nlohmann::ordered_json::exception);
+    }
+  }
+  EXPECT_EQ(QJson::FromJson<SubscribeState>(R"({"expireTime":1711634707000})").expireTime, 1711634707000);
+  EXPECT_THROW(QJson::FromJson<HttpPostRsp>(R"({"errResult":{"errno":1.5}})"), nlohmann::ordered_json::exception);
+  EXPECT_THROW(QJson::FromJson<QGameHttpModel::VideoRankRsp>(R"({"data":[{"rank":3.5}]})"),
+               nlohmann::ordered_json::exception)
+      << "also inside lists and optional members";
+  EXPECT_THROW((QJson::FromJson<QRsp<int>>(R"({"ret":"ok","result":4294967297})")), nlohmann::ordered_json::exception);
+  EXPECT_EQ(QJson::FromJson<QGameHttpModel::VideoRankRsp>(R"({"data":[{"rank":3}]})").GetRankData().at(0).rank, 3);
+}
+
 TEST(QJsonTest, QJsonObjectRoundTripsAndRefusesNonObjects) {
   QJsonObject o = QJsonObject::FromJson(R"({"b":1,"a":[true,null]})");
   EXPECT_EQ(o.ToJson(), R"({"b":1,"a":[true,null]})");

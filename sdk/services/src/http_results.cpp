@@ -72,7 +72,7 @@ template <class T>
 void errFromJson(const nlohmann::ordered_json& j, T& v) {
   if (!j.is_object()) throw nlohmann::ordered_json::type_error::create(302, "expected an object", &j);
   if (auto it = j.find("errMsg"); it != j.end() && !it->is_null()) it->get_to(v.errMsg);
-  if (auto it = j.find("errno"); it != j.end() && !it->is_null()) it->get_to(v.errno_);
+  if (auto it = j.find("errno"); it != j.end() && !it->is_null()) qjson_detail::ReadMember(*it, v.errno_);
 }
 }  // namespace
 void to_json(nlohmann::ordered_json& j, const HttpGetRspErrResult& v) { errToJson(j, v); }
