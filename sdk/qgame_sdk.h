@@ -10,6 +10,7 @@
 // Main thread only (singleton creation alone is locked).
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,10 @@ class QGameSdk : public engine::Component {
   static void SetInstanceNull() { _instance = nullptr; }
   // The facade log: "[QGAME_KILN] " + text as an information line, only in debug mode.
   static void Log(const std::string& conent);
+  // Whether the debug trigger file sits in `dataDir` or four levels above it. Only the Android
+  // build looks for it at start (on a phone four levels above the persistent data directory is the
+  // root of the shared storage).
+  static bool DebugTriggerFileFound(const std::filesystem::path& dataDir);
   AppChannel Channel() const;
   bool IsDevelopment() const { return false; }
   void Build() {}

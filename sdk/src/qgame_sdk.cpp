@@ -109,15 +109,21 @@ void QGameSdk::InitializeLocalHostCloudArchiveServer() {
 
 // The trigger file may sit in the app's data directory or four levels above it (on a phone, the
 // root of the shared storage, where a tester can put it without access to the app's own folder).
-void QGameSdk::TryOpenDebugMode() {
+bool QGameSdk::DebugTriggerFileFound(const std::filesystem::path& dataDir) {
   std::error_code ec;
-  const std::filesystem::path data = engine::UserData::directory();
-  std::filesystem::path up = data.has_filename() ? data : data.parent_path();
+  std::filesystem::path up = dataDir.has_filename() ? dataDir : dataDir.parent_path();
   for (int i = 0; i < 4; ++i) up = up.parent_path();
-  const bool found = std::filesystem::exists(up / kDebugFileName, ec) || std::filesystem::exists(data / kDebugFileName, ec);
-  if (!found) return;
+  return std::filesystem::exists(up / kDebugFileName, ec) || std::filesystem::exists(dataDir / kDebugFileName, ec);
+}
+
+// Android only: elsewhere "four levels above the data directory" names no meaningful place, and
+// may be a folder other users can write to (/home, /tmp), so debug mode stays off there.
+void QGameSdk::TryOpenDebugMode() {
+#if defined(__ANDROID__)
+  if (!DebugTriggerFileFound(engine::UserData::directory())) return;
   engine::Log::info("发现qgamesdk_debug.bin or qgamesdk_debug.txt 开启动态调试模式");
   LOG_MODE = true;
+#endif
 }
 
 void QGameSdk::BuildSdkInstance() {

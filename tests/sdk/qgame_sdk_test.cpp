@@ -227,27 +227,36 @@ TEST_F(QGameSdkTest, VersionCodeJoinsVersionDateAbbreviationAndBuildType) {
   EXPECT_TRUE(log.containsExact("[QGAME_KILN] [SDK调用成功] GetVersionCode result：1.0.0.230830_di2_rc"));
 }
 
-TEST_F(QGameSdkTest, DebugModeIsSwitchedOnByTheTriggerFile) {
+TEST_F(QGameSdkTest, DebugModeIsSwitchedOnByTheTriggerFileOnAndroidOnly) {
   struct Case {
     const char* where;  // relative to the test folder
-    bool on;
+    bool found;
   };
   const std::filesystem::path deep = dir / "a" / "b" / "c" / "d" / "data";
   std::filesystem::create_directories(deep);
-  engine::UserData::setDirectory(deep);
-  for (const Case& c : {Case{"nowhere", false}, Case{"a/b/c/d/data", true}, Case{"a", true}, Case{"a/b", false}}) {
+  const Case cases[] = {{"nowhere", false}, {"a/b/c/d/data", true}, {"a", true}, {"a/b", false}, {"a/b/c/d", false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    for (const auto& p : {dir / "a" / "b" / "c" / "d" / "data", dir / "a", dir / "a" / "b"}) {
-      std::filesystem::remove(p / QGameSdk::kDebugFileName);
-    }
+    for (const char* p : {"a/b/c/d/data", "a", "a/b", "a/b/c/d"}) std::filesystem::remove(dir / p / QGameSdk::kDebugFileName);
     if (std::string(c.where) != "nowhere") std::ofstream(dir / c.where / QGameSdk::kDebugFileName) << "";
-    QGameSdk::LOG_MODE = false;
-    QGameSdk::SetInstanceNull();
-    engine::LogCapture log;
-    QGameSdk::Instance();
-    EXPECT_EQ(QGameSdk::LOG_MODE, c.on);
-    EXPECT_EQ(log.containsExact("发现qgamesdk_debug.bin or qgamesdk_debug.txt 开启动态调试模式"), c.on);
+    EXPECT_EQ(QGameSdk::DebugTriggerFileFound(deep), c.found);
+    EXPECT_EQ(QGameSdk::DebugTriggerFileFound(deep.string() + "/"), c.found) << "a trailing separator changes nothing";
   }
+
+  // Start-up: the file in the data directory switches debug mode on for the process, on Android.
+#if defined(__ANDROID__)
+  constexpr bool kLooks = true;
+#else
+  constexpr bool kLooks = false;
+#endif
+  engine::UserData::setDirectory(deep);
+  std::ofstream(deep / QGameSdk::kDebugFileName) << "";
+  QGameSdk::LOG_MODE = false;
+  engine::LogCapture log;
+  QGameSdk::Instance();
+  EXPECT_EQ(QGameSdk::LOG_MODE, kLooks);
+  EXPECT_EQ(log.containsExact("发现qgamesdk_debug.bin or qgamesdk_debug.txt 开启动态调试模式"), kLooks);
+
   QGameSdk::LOG_MODE = false;
   engine::LogCapture quiet;
   QGameSdk::Log("hidden");
