@@ -360,6 +360,35 @@ TEST_F(QGameSdkTest, RewardAndInterstitialResultsReachTheStoredCallbacks) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(QGameSdkTest, EventRaisersReachTheirOwnEventAndSubscribersMayChangeDuringARaise) {
+  std::vector<std::string> seen;
+  QGameSdk::InvokeOnCloudArchiveSyncBegin();  // no subscribers: nothing happens
+  const auto begin = QGameSdk::OnCloudArchiveSyncBeginEvent.Add([&] { seen.push_back("begin"); });
+  QGameSdk::OnCloudArchiveSyncEndEvent.Add([&] { seen.push_back("end"); });
+  QGameSdk::OnIOSPauseGameEvent.Add([&](bool pause) { seen.push_back(pause ? "pause" : "resume"); });
+  QGameSdk::InvokeOnCloudArchiveSyncBegin();
+  QGameSdk::InvokeOnCloudArchiveSyncEnd();
+  QGameSdk::InvokeIOSPauseEvent(true);
+  QGameSdk::InvokeIOSPauseEvent(false);
+  QGameSdk::OnCloudArchiveSyncBeginEvent.Remove(begin);
+  QGameSdk::InvokeOnCloudArchiveSyncBegin();
+  EXPECT_EQ(seen, (std::vector<std::string>{"begin", "end", "pause", "resume"}));
+
+  // A raise runs over the subscribers it started with: one that removes itself and adds another
+  // changes the next raise, not this one.
+  seen.clear();
+  SdkEvent<>::Token self = 0;
+  self = QGameSdk::OnRecordCompleteEvent.Add([&] {
+    seen.push_back("once");
+    QGameSdk::OnRecordCompleteEvent.Remove(self);
+    QGameSdk::OnRecordCompleteEvent.Add([&] { seen.push_back("added"); });
+  });
+  QGameSdk::OnRecordCompleteEvent.Add([&] { seen.push_back("second"); });
+  QGameSdk::OnRecordCompleteEvent.Raise();
+  QGameSdk::OnRecordCompleteEvent.Raise();
+  EXPECT_EQ(seen, (std::vector<std::string>{"once", "second", "second", "added"}));
+}
+
 // A reward or close callback that starts the next show replaces the stored callback while it runs;
 // the running one (and what it captured) must survive until it returns.
 TEST_F(QGameSdkTest, StoredCallbackMayStartTheNextShowWhileItRuns) {
