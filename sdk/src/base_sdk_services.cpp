@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <unordered_set>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>  // TARGET_OS_IPHONE is only defined through this header
+#endif
+
 #include "engine/ui/overlay.h"
 #include "sdk/android_java_bridge.h"
 #include "sdk/base_sdk.h"
@@ -136,7 +140,14 @@ void BaseSdk::GetIp(SdkResult<std::string> success, SdkFail fail) {
 
 void BaseSdk::GetArea(SdkResult<AreaData> success, SdkFail fail) {
   Log("[BaseSdk] GetArea");
-  detail::NetworkLookups::GetArea(IsSeaApp(), channelGet(this, alive_), ipCache_, std::move(success), std::move(fail));
+  if (IsSeaApp()) {
+    if (success) success(detail::NetworkLookups::SeaArea());
+    return;
+  }
+  // The address comes from this channel's own GetIp, so an override (and its cache) applies.
+  auto get = channelGet(this, alive_);
+  GetIp([get, success, fail](const std::string& ip) { detail::NetworkLookups::AreaOfIp(ip, get, success, fail); },
+        fail);
 }
 
 std::vector<std::string> BaseSdk::ListAndroidAssets(const std::string& dir) {

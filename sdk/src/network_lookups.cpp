@@ -130,7 +130,10 @@ std::optional<std::pair<std::string, int64_t>> NetworkLookups::ParseInfoBody(std
   double seconds = 0;
   const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
   if (ec != std::errc() || ptr != rest.data() + rest.size() || !std::isfinite(seconds)) return std::nullopt;
-  return std::make_pair(std::string(ip), static_cast<int64_t>(std::trunc(seconds)));
+  seconds = std::trunc(seconds);
+  // Outside int64 the conversion is undefined; no clock is that far off, so it is a garbled answer.
+  if (seconds < -9223372036854775808.0 || seconds >= 9223372036854775808.0) return std::nullopt;
+  return std::make_pair(std::string(ip), static_cast<int64_t>(seconds));
 }
 
 std::string NetworkLookups::UrlEncode(std::string_view text) {
@@ -198,30 +201,32 @@ void NetworkLookups::GetIp(bool isSea, HttpGetFn get, std::shared_ptr<IpCache> c
       HttpHeaders{}, kTimeOutSeconds);
 }
 
+void NetworkLookups::AreaOfIp(const std::string& ip, HttpGetFn get, SdkResult<AreaData> success, SdkFail fail) {
+  get(
+      SdkEndpoints::Current().IpLocationUrl() + "?ip=" + UrlEncode(ip),
+      [success, fail](const HttpGetSuccessResult& r) {
+        AreaData area;
+        try {
+          area = QJson::FromJson<AreaData>(r.Data);
+        } catch (const std::exception& e) {
+          if (fail) fail(std::string("bad area answer: ") + e.what());
+          return;
+        }
+        if (success) success(area);
+      },
+      [fail](const std::string& err) {
+        if (fail) fail(err);
+      },
+      HttpHeaders{}, kTimeOutSeconds);
+}
+
 void NetworkLookups::GetArea(bool isSea, HttpGetFn get, std::shared_ptr<IpCache> cache, SdkResult<AreaData> success,
                              SdkFail fail) {
   if (isSea) {
     if (success) success(SeaArea());
     return;
   }
-  auto onIp = [get, success, fail](const std::string& ip) {
-    get(
-        SdkEndpoints::Current().IpLocationUrl() + "?ip=" + UrlEncode(ip),
-        [success, fail](const HttpGetSuccessResult& r) {
-          AreaData area;
-          try {
-            area = QJson::FromJson<AreaData>(r.Data);
-          } catch (const std::exception& e) {
-            if (fail) fail(std::string("bad area answer: ") + e.what());
-            return;
-          }
-          if (success) success(area);
-        },
-        [fail](const std::string& err) {
-          if (fail) fail(err);
-        },
-        HttpHeaders{}, kTimeOutSeconds);
-  };
+  auto onIp = [get, success, fail](const std::string& ip) { AreaOfIp(ip, get, success, fail); };
   GetIp(false, get, std::move(cache), onIp, fail);
 }
 

@@ -35,6 +35,8 @@ class NetworkLookups {
                     SdkFail fail);
   static void GetArea(bool isSea, HttpGetFn get, std::shared_ptr<IpCache> cache, SdkResult<AreaData> success,
                       SdkFail fail);
+  // The second step of GetArea: asks the location service about `ip`.
+  static void AreaOfIp(const std::string& ip, HttpGetFn get, SdkResult<AreaData> success, SdkFail fail);
 
   // Seconds since 1970 of an HTTP date (IMF-fixdate, RFC 850 or asctime form), fraction dropped.
   static std::optional<int64_t> ParseHttpDate(std::string_view text);

@@ -5,10 +5,14 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "sdk/action_handler.h"
+#include "sdk/ad_result_handler.h"
 #include "sdk/android_java_bridge.h"
 #include "sdk/base_sdk.h"
 #include "sdk/call_back_result_handlers.h"
+#include "sdk/demo_sdk.h"
 #include "sdk/qgame_sdk.h"
+#include "sdk/qgame_test_sdk.h"
 #include "sdk/services/app_config.h"
 #include "sdk/services/device_info.h"
 #include "sdk/services/sdk_endpoints.h"
@@ -55,15 +59,35 @@ struct DefaultCase {
 };
 
 std::string flag(bool b) { return b ? "true" : "false"; }
+// Callbacks that note that they ran (with their text) in `out`.
+SdkAction mark(std::string& out, std::string what) {
+  return [&out, what] { out += what + ";"; };
+}
+SdkFail markText(std::string& out, std::string what) {
+  return [&out, what](const std::string& t) { out += what + "(" + t + ");"; };
+}
+
+// Runs each case on `sdk` and compares the log lines that start with `prefix` (prefix removed; all
+// lines when it is empty) and the outcome.
+void expectCases(BaseSdk& sdk, const std::vector<DefaultCase>& cases, const std::string& prefix) {
+  for (const DefaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    std::string outcome;
+    c.call(sdk, outcome);
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+      if (line.text.rfind(prefix, 0) == 0) lines.push_back(line.text.substr(prefix.size()));
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(outcome, c.outcome);
+  }
+}
 
 TEST_F(BaseSdkTest, EveryDefaultWritesItsLineAndAnswersNotSupported) {
   QGameSdk::LOG_MODE = true;
   const KVItems items{{"a", 1}};
   const std::vector<QValue> values{QValue("a"), QValue(1)};
-  auto mark = [](std::string& out, std::string what) { return [&out, what] { out += what + ";"; }; };
-  auto markText = [](std::string& out, std::string what) {
-    return [&out, what](const std::string& t) { out += what + "(" + t + ");"; };
-  };
   const std::vector<DefaultCase> cases = {
       {"LoginGoogle", [&](BaseSdk& s, std::string& o) { s.LoginGoogle([&o](auto&, auto&) { o += "ok"; }, mark(o, "fail")); },
        {"[BaseSdk] LoginGoogle 空实现！"}, ""},
@@ -257,18 +281,108 @@ TEST_F(BaseSdkTest, EveryDefaultWritesItsLineAndAnswersNotSupported) {
       {"OpenPhoneSettings", [](BaseSdk& s, std::string&) { s.OpenPhoneSettings(); }, {"[BaseSdk] OpenPhoneSettings 空实现!"}, ""},
       {"PhoneVibrate", [](BaseSdk& s, std::string&) { s.PhoneVibrate("light"); }, {"[BaseSdk] Vibrate 空实现!"}, ""},
   };
-  for (const DefaultCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::LogCapture log;
-    std::string outcome;
-    c.call(sdk, outcome);
-    std::vector<std::string> lines;
-    for (const auto& line : log.lines()) {
-      if (line.text.rfind("[QGAME_KILN] ", 0) == 0) lines.push_back(line.text.substr(13));
-    }
-    EXPECT_EQ(lines, c.lines);
-    EXPECT_EQ(outcome, c.outcome);
+  expectCases(sdk, cases, "[QGAME_KILN] ");
+}
+
+struct PayRecorder : IOnPayResult {
+  std::string seen;
+  void OnPayResult(bool success, const std::string& productId, const std::string& orderId) override {
+    seen += std::string(success ? "ok:" : "no:") + productId + ":" + std::to_string(orderId.size()) + ";";
   }
+};
+
+const std::string kPlaceholderLogin =
+    std::string(QGameTestSdk::kPlaceholderAccountId) + "/" + QGameTestSdk::kPlaceholderName;
+
+auto placeholderLogin(std::string& out) {
+  return [&out](const std::string& id, const std::string& name) { out = id + "/" + name; };
+}
+
+// Out of debug mode: the test channel's own lines go to the engine log directly, and what it does
+// not override keeps the (silent) default.
+TEST_F(BaseSdkTest, TestChannelAnswersSuccessAndLogsWhateverTheDebugMode) {
+  QGameTestSdk test;
+  auto pay = std::make_shared<PayRecorder>();
+  auto listener = std::make_shared<BaskSdkListener>(pay, nullptr);
+  const std::vector<DefaultCase> cases = {
+      {"OnCreate", [&](BaseSdk& s, std::string&) { s.OnCreate(listener); },
+       {"[QGameTestSdk] OnCreate...", "[QGameTestSdk] OnCreate Done!"}, ""},
+      {"InitSdk", [](BaseSdk& s, std::string& o) { s.InitSdk(mark(o, "ok"), mark(o, "fail")); }, {"[QGameTestSdk] InitSdk 成功！"}, "ok;"},
+      {"LoginGoogle", [](BaseSdk& s, std::string& o) { s.LoginGoogle(placeholderLogin(o), mark(o, "fail")); },
+       {"[QGameTestSdk] Login 成功！"}, kPlaceholderLogin},
+      {"Login", [](BaseSdk& s, std::string& o) { s.Login(mark(o, "ok"), mark(o, "fail")); }, {}, "ok;"},
+      {"ShowVideo", [](BaseSdk& s, std::string& o) { s.ShowVideo("s", mark(o, "ok"), mark(o, "fail")); },
+       {"[QGameTestSdk] ShowVideo 成功！"}, "ok;"},
+      {"HasVideo", [](BaseSdk& s, std::string& o) { o = flag(s.HasVideo()); }, {"[QGameTestSdk] HasVideo 返回true"}, "true"},
+      {"Pay", [&](BaseSdk& s, std::string& o) {
+         s.Pay(600, "coins_1000", "金币", "1000枚");
+         o = pay->seen; },
+       {"[QGameTestSdk] Pay price:600 productId:coins_1000 productName:金币 productDesc:1000枚 触发支付成功！"}, "ok:coins_1000:36;"},
+      {"CanShareRecord", [](BaseSdk& s, std::string& o) { o = flag(s.CanShareRecord()); }, {"[QGameTestSdk] CanShareRecord 返回true"}, "true"},
+      {"ShareRecord", [](BaseSdk& s, std::string& o) { s.ShareRecord(mark(o, "ok"), markText(o, "fail"), mark(o, "cancel"), "t", {"a"}); },
+       {"[QGameTestSdk] ShareRecord 分享成功!"}, "ok;"},
+      {"ShareApp", [](BaseSdk& s, std::string& o) { s.ShareApp("t", "u", "id", mark(o, "result")); }, {"[QGameTestSdk] ShareApp 分享成功!"}, "result;"},
+      {"no callbacks given", [](BaseSdk& s, std::string&) {
+         s.InitSdk(nullptr, nullptr);
+         s.ShowVideo("s", nullptr, nullptr); },
+       {"[QGameTestSdk] InitSdk 成功！", "[QGameTestSdk] ShowVideo 成功！"}, ""},
+      {"HasInters keeps the default", [](BaseSdk& s, std::string& o) { o = flag(s.HasInters()); }, {}, "false"},
+      {"ShowInterstitial keeps the default", [](BaseSdk& s, std::string& o) { s.ShowInterstitial("s", mark(o, "show"), mark(o, "close")); },
+       {}, "show;close;"},
+  };
+  expectCases(test, cases, "");
+}
+
+TEST_F(BaseSdkTest, DemoChannelLetsStartUpAndLoginProceedAndKeepsEveryOtherDefault) {
+  QGameSdk::LOG_MODE = true;
+  DemoSdk demo;
+  auto pay = std::make_shared<PayRecorder>();
+  auto listener = std::make_shared<BaskSdkListener>(pay, nullptr);
+  const std::vector<DefaultCase> cases = {
+      {"OnCreate", [&](BaseSdk& s, std::string&) { s.OnCreate(listener); }, {}, ""},
+      {"InitSdk", [](BaseSdk& s, std::string& o) { s.InitSdk(mark(o, "ok"), mark(o, "fail")); }, {"[DEMO_SDK] InitSdk 直接成功"}, "ok;"},
+      {"LoginGoogle", [](BaseSdk& s, std::string& o) { s.LoginGoogle(placeholderLogin(o), mark(o, "fail")); },
+       {"[DEMO_SDK] Login 直接成功"}, kPlaceholderLogin},
+      {"Login", [](BaseSdk& s, std::string& o) { s.Login(mark(o, "ok"), mark(o, "fail")); }, {"[DEMO_SDK] Login 直接成功"}, "ok;"},
+      {"ShowVideo", [](BaseSdk& s, std::string& o) { s.ShowVideo("s", mark(o, "ok"), mark(o, "fail")); },
+       {"[BaseSdk] ShowVideo 空实现！sceneName：s 触发失败回调"}, "fail;"},
+      {"Pay reports nothing", [&](BaseSdk& s, std::string& o) {
+         s.Pay(600, "p", "n", "d");
+         o = pay->seen; },
+       {"[BaseSdk] Pay 未实现！ 模拟购买失败 productId：p productName：n productDesc：d"}, ""},
+  };
+  expectCases(demo, cases, "[QGAME_KILN] ");
+}
+
+TEST(CallbackHoldersTest, AdHandlersLogTheirNameFirstAndActionHandlersClearWhenAsked) {
+  QGameSdk::LOG_MODE = true;
+  engine::LogCapture log;
+  std::string raised;
+  ADResultHandler banner("BannerHandler");
+  banner.OnShowSuccess().Add([&] { raised += "shown;"; });
+  banner.OnAdClosed().Add([&] { raised += "closed;"; });
+  banner.InvokeOnShowSuccess();
+  banner.InvokeOnShowFail();
+  banner.InvokeOnAdClicked();
+  banner.InvokeOnAdClosed();
+  ADResultHandler().InvokeOnShowFail();
+  QGameSdk::LOG_MODE = false;
+  std::vector<std::string> lines;
+  for (const auto& line : log.lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"[QGAME_KILN] BannerHandler OnShowSuccess", "[QGAME_KILN] BannerHandler OnShowFail",
+                                             "[QGAME_KILN] BannerHandler OnAdClicked", "[QGAME_KILN] BannerHandler OnAdClosed",
+                                             "[QGAME_KILN] unknown OnShowFail"}));
+  EXPECT_EQ(raised, "shown;closed;") << "only events with subscribers are raised";
+
+  ActionHandler<> action([&] { raised += "a;"; });
+  action.Invoke(false);
+  action.Invoke(true);
+  action.Invoke(true);
+  ActionHandler<int> counted([&](const int& n) { raised += std::to_string(n) + ";"; });
+  counted.Invoke(7, true);
+  counted.Invoke(8, true);
+  EXPECT_EQ(raised, "shown;closed;a;a;7;");
+  BaskSdkListener(nullptr, nullptr).InvokeOnPayResult(true, "p", "o");  // no receivers: nothing happens
 }
 
 TEST_F(BaseSdkTest, DefaultLinesAreSilentOutsideDebugMode) {
@@ -386,6 +500,8 @@ TEST_F(NetworkLookupTest, OverseasIpAndAreaAreFixedAnswersWithoutRequests) {
 }
 
 TEST_F(NetworkLookupTest, AreaAsksTheLocationServiceForTheLearntIp) {
+  QGameSdk::LOG_MODE = true;
+  engine::LogCapture log;
   std::optional<AreaData> area;
   std::string error;
   sdk.GetArea([&](const AreaData& a) { area = a; }, [&](const std::string& e) { error = e; });
@@ -396,6 +512,39 @@ TEST_F(NetworkLookupTest, AreaAsksTheLocationServiceForTheLearntIp) {
   const auto seen = server.requests("/json");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].target, "/json?ip=203.0.113.7");
+  std::vector<std::string> lines;
+  for (const auto& line : log.lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "[QGAME_KILN] [BaseSdk] GetArea", "[QGAME_KILN] [BaseSdk] IsSeaApp flag = False",
+                       "[QGAME_KILN] [BaseSdk] GetIp", "[QGAME_KILN] [BaseSdk] IsSeaApp flag = False",
+                       "[QGAME_KILN] [BaseSdk] HttpGet url:" + server.url("/info") + " header:",
+                       "[QGAME_KILN] [BaseSdk] HttpGet url:" + server.url("/json?ip=203.0.113.7") + " header:"}));
+}
+
+// A channel whose platform knows the device's address itself.
+class OwnIpSdk : public BareSdk {
+ public:
+  int ipCalls = 0;
+  void GetIp(SdkResult<std::string> success, SdkFail) override {
+    ++ipCalls;
+    if (success) success("198.51.100.9");
+  }
+};
+
+TEST_F(NetworkLookupTest, AreaTakesTheAddressFromTheChannelsOwnGetIp) {
+  OwnIpSdk own;
+  static_cast<BaseSdk&>(own).OnCreate(nullptr);
+  std::optional<AreaData> area;
+  std::string error;
+  own.GetArea([&](const AreaData& a) { area = a; }, [&](const std::string& e) { error = e; });
+  ASSERT_TRUE(pump([&] { return area.has_value() || !error.empty(); }));
+  ASSERT_TRUE(area) << error;
+  EXPECT_EQ(own.ipCalls, 1);
+  EXPECT_EQ(own.getCalls, 1) << "the location request goes through the channel's own HttpGet";
+  EXPECT_EQ(server.hits("/info"), 0);
+  const auto seen = server.requests("/json");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target, "/json?ip=198.51.100.9");
 }
 
 TEST_F(NetworkLookupTest, IpTransportFailureGoesToFailUnchanged) {
@@ -418,6 +567,8 @@ TEST(HttpDateTest, ReadsTheThreeHttpDateForms) {
   EXPECT_FALSE(NetworkLookups::ParseHttpDate("Thu, 28 Foo 2024 14:05:07 GMT"));
   EXPECT_EQ(NetworkLookups::ParseInfoBody("1.2.3.4|99.9\n"), std::make_pair(std::string("1.2.3.4"), int64_t{99}));
   EXPECT_FALSE(NetworkLookups::ParseInfoBody("1.2.3.4|soon"));
+  EXPECT_FALSE(NetworkLookups::ParseInfoBody("1.2.3.4|1e30")) << "no whole number of seconds fits";
+  EXPECT_FALSE(NetworkLookups::ParseInfoBody("1.2.3.4|-1e19"));
 }
 
 TEST(CallBackHandlerTest, EachAnswerReachesItsOwnHandlerOnce) {
