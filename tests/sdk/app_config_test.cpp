@@ -129,6 +129,10 @@ TEST(ReportDataCreatorTest, BuildsEventAndDataTexts) {
   EXPECT_EQ(c.CreateReportJson("level_end", "score", 12, EventLevel::Level_3),
             R"({"eventName":"level_end","data":{"score":12},"level":3})");
   EXPECT_EQ(c.CreateReportJson("e", "  ", 12, EventLevel::Level_1), R"({"eventName":"e","data":{},"level":1})");
+  EXPECT_EQ(c.CreateReportJson("e", "\u3000\u00a0\t", 12, EventLevel::Level_1),
+            R"({"eventName":"e","data":{},"level":1})")
+      << "full-width and no-break spaces are white space too";
+  EXPECT_EQ(c.CreateDataReportJson("\u3000分数", 1, EventLevel::Level_0), R"({"　分数":1})");
   EXPECT_EQ(c.CreateReportJson("e", "f", "v", EventLevel::Level_0), R"({"eventName":"e","data":{"f":"v"},"level":0})");
   EXPECT_EQ(c.CreateDataReportJson("f", 0.5f, EventLevel::Level_9), R"({"f":0.5})");
   EXPECT_EQ(c.CreateReportJson("e", {QValue("a"), QValue(1), QValue("b"), QValue(0.1f), QValue("c"), QValue(true),
