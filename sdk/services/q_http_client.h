@@ -7,9 +7,10 @@
 //     HTTP status of 400 or above (the error body is not passed on);
 //   - success(result) for every other status (200..399 after redirects were followed).
 //
-// Time-outs are whole seconds of real time (they run while the game is paused). A time-out of 0 or
-// less leaves the client's own defaults in place: libcurl's defaults (300 s to connect, no total
-// limit) are far too long for a game, so the client always sets a connect and a total limit.
+// Time-outs are whole seconds of real time (they run while the game is paused). A caller's time-out
+// limits the whole request, connecting included. A time-out of 0 or less leaves the client's own
+// defaults in place: libcurl's defaults (300 s to connect, no total limit) are far too long for a
+// game, so the client then sets a connect and a total limit of its own.
 
 #include <cstdint>
 #include <string>

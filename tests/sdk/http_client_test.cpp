@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -29,6 +34,38 @@ struct Outcome {
   bool inFrame = false;
   std::thread::id thread;
   bool done() const { return successes + fails > 0; }
+};
+
+// A listener on 127.0.0.1 whose accept queue is full and never drained: the kernel drops further
+// connection attempts, so a client's connect stalls until a time-out ends it.
+class StalledListener {
+ public:
+  StalledListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener_, 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    for (int& fd : fillers_) {
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the queue fill
+  }
+  ~StalledListener() {
+    for (int fd : fillers_) ::close(fd);
+    ::close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ok"; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  int fillers_[3] = {-1, -1, -1};
 };
 
 class HttpClientTest : public sdktest::SdkTest {
@@ -211,6 +248,27 @@ TEST_F(HttpClientTest, WithoutACallersTimeOutTheClientsOwnLimitStillApplies) {
   QHttpClient::DefaultTotalTimeoutSeconds = saved;
   ASSERT_TRUE(done);
   EXPECT_EQ(o.fails, 1);
+}
+
+// The client's own connect limit stands in only when the caller gives no time-out; a caller's
+// time-out covers connecting too.
+TEST_F(HttpClientTest, CallersTimeOutAlsoGovernsTheConnectPhase) {
+  const double saved = QHttpClient::DefaultConnectTimeoutSeconds;
+  QHttpClient::DefaultConnectTimeoutSeconds = 0.1;
+  StalledListener stalled;
+  Outcome own, callers;
+  client.Get(stalled.url(), getInto(own), failInto(own));
+  client.Get(stalled.url(), getInto(callers), failInto(callers), {}, 1);
+  const bool ownEnded = pump([&] { return own.done(); }, 5);
+  const bool callersEndedEarly = pump([&] { return callers.done(); }, 0.4);
+  const bool callersEnded = pump([&] { return callers.done(); }, 5);
+  QHttpClient::DefaultConnectTimeoutSeconds = saved;
+  ASSERT_TRUE(ownEnded);
+  EXPECT_EQ(own.fails, 1);
+  EXPECT_FALSE(callersEndedEarly) << "the caller's 1 s, not the client's 0.1 s connect limit, applies";
+  ASSERT_TRUE(callersEnded);
+  EXPECT_EQ(callers.fails, 1);
+  EXPECT_EQ(callers.successes, 0);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionAndUnsupportedSchemeFail) {

@@ -133,8 +133,11 @@ uint64_t HttpTransport::start(HttpTransferRequest request, Done done) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
 
-  const double total = request.timeOutSeconds > 0 ? request.timeOutSeconds : QHttpClient::DefaultTotalTimeoutSeconds;
-  const double connect = std::min(QHttpClient::DefaultConnectTimeoutSeconds, total);
+  // A caller's time-out governs the whole request, connecting included (a slow mobile connect may
+  // use all of it); the client's own connect and total limits stand in only when none is given.
+  const bool callersLimit = request.timeOutSeconds > 0;
+  const double total = callersLimit ? request.timeOutSeconds : QHttpClient::DefaultTotalTimeoutSeconds;
+  const double connect = callersLimit ? total : std::min(QHttpClient::DefaultConnectTimeoutSeconds, total);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(connect));
 
