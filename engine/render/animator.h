@@ -51,7 +51,7 @@ class Animator : public Component {
   const std::string& currentState() const { return current_; }
   // Seconds into the current clip and that as a fraction of its length (past 1 once a clip without
   // loop has ended).
-  float stateTime() const { return time_; }
+  float stateTime() const { return static_cast<float>(time_); }
   float normalizedTime() const;
   bool clipEnded() const { return ended_; }
 
@@ -73,14 +73,18 @@ class Animator : public Component {
   };
   const AnimationClip* clip() const;
   void apply();
-  void checkTransitions();
+  // `wrapped`: a looping clip came round in this advance (its end, for transitions that wait for it).
+  void checkTransitions(bool wrapped);
   SpriteTarget* target();
 
   std::vector<AnimationClip> states_;
   std::vector<Transition> transitions_;
   std::map<std::string, bool, std::less<>> bools_;
   std::string current_;
-  float time_ = 0;
+  // Seconds into the clip, added up in double like the engine's game time and compared with the
+  // same microsecond of slack, so that a clip ends in the frame a delayed call of its length would
+  // fall due (1/60 s steps in float add up a hair short of whole seconds).
+  double time_ = 0;
   bool ended_ = false;
   int lastFrame_ = -1;
 };

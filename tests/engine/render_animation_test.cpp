@@ -24,9 +24,24 @@ class EndListener : public Component {
  public:
   BL_OPERATIONS_DECLARE();
   int ends = 0;
-  void hide() { ++ends; }
+  long firstEndFrame = -1;
+  void hide() {
+    ++ends;
+    if (firstEndFrame < 0) firstEndFrame = static_cast<long>(Time::frameCount());
+  }
 };
 BL_OPERATIONS(EndListener, engine::Component, BL_OP(EndListener, hide))
+
+// Marks the frame in which a delayed call fell due: the engine's own measure of "this long later".
+class DueMarker : public Component {
+ public:
+  BL_OPERATIONS_DECLARE();
+  long dueFrame = -1;
+  void due() {
+    if (dueFrame < 0) dueFrame = static_cast<long>(Time::frameCount());
+  }
+};
+BL_OPERATIONS(DueMarker, engine::Component, BL_OP(DueMarker, due))
 
 std::vector<Sprite> frames(int n) {
   std::vector<Sprite> out;
@@ -124,6 +139,54 @@ TEST_F(Animation, SpeedUnknownStatesAndPausedTime) {
   engine.frame(0.1f);
   EXPECT_EQ(renderer->sprite(), walk[0]) << "real time goes on";
   Time::setTimeScale(1);
+}
+
+// A clip of n frames at r frames per second ends n / r seconds after it starts: in the frame in which
+// a delayed call of that length falls due, not a frame later because 1/60 s steps add up short.
+TEST(AnimationTiming, ClipEndsInTheFrameItsLengthHasPassed) {
+  const struct {
+    int frames;
+    float rate;
+  } cases[] = {{4, 5}, {6, 6}, {8, 10}, {10, 10}, {12, 12}, {9, 12}, {15, 20}, {18, 5}, {3, 10}, {2, 10}};
+  for (const auto& k : cases) {
+    Engine engine;
+    GameObject& o = SceneManager::activeScene().createObject("Anim");
+    auto& r = o.addComponent<SpriteRenderer>();
+    auto& anim = o.addComponent<Animator>();
+    auto& listener = o.addComponent<EndListener>();
+    auto& marker = o.addComponent<DueMarker>();
+    const auto f = frames(k.frames);
+    AnimationClip clip{"once", f, k.rate, false};
+    clip.endOperation = "hide";
+    anim.addState(clip);
+    engine.frame(0);  // the clip starts at game time 0
+    const float length = static_cast<float>(k.frames) / k.rate;
+    marker.invoke("due", length);
+    // The last picture shows from (n - 1) / r on, measured the same way.
+    DueMarker& lastFrameMarker = o.addComponent<DueMarker>();
+    lastFrameMarker.invoke("due", static_cast<float>(k.frames - 1) / k.rate);
+    long lastFrameShown = -1;
+    for (int i = 0; i < 600 && (listener.firstEndFrame < 0 || marker.dueFrame < 0); ++i) {
+      engine.frame();
+      if (lastFrameShown < 0 && r.sprite() == f.back()) lastFrameShown = static_cast<long>(Time::frameCount());
+    }
+    SCOPED_TRACE(std::to_string(k.frames) + " frames at " + std::to_string(k.rate) + " per second");
+    EXPECT_EQ(listener.firstEndFrame, marker.dueFrame);
+    EXPECT_EQ(lastFrameShown, lastFrameMarker.dueFrame);
+    EXPECT_EQ(listener.ends, 1);
+  }
+}
+
+// A transition waiting for the clip's end also leaves a looping state, when the loop comes round.
+TEST_F(Animation, TransitionAtTheEndLeavesALoopingStateWhenItWraps) {
+  anim->addState({"idle", frames(1), 10.0f, true});
+  anim->addTransition("walk", "idle", "stop", true, /*atEnd=*/true);
+  engine.frame(0);
+  anim->setBool("stop", true);
+  anim->advance(0.35f);  // walk is 0.4 s long
+  EXPECT_EQ(anim->currentState(), "walk") << "waits for the loop to come round";
+  anim->advance(0.1f);
+  EXPECT_EQ(anim->currentState(), "idle");
 }
 
 TEST(AnimationTargets, DrivesAnInterfaceImageToo) {

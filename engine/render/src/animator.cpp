@@ -8,6 +8,9 @@
 #include "engine/render/sprite_target.h"
 
 namespace engine {
+namespace {
+constexpr double kSlack = 1e-6;  // seconds; the scheduler's and routines' tolerance for due times
+}  // namespace
 
 float AnimationClip::length() const {
   if (!frames.empty() && frameRate > 0) return static_cast<float>(frames.size()) / frameRate;
@@ -72,7 +75,7 @@ void Animator::play(std::string_view state) {
 float Animator::normalizedTime() const {
   const AnimationClip* c = clip();
   const float len = c ? c->length() : 0;
-  return len > 0 ? time_ / len : 0;
+  return len > 0 ? static_cast<float>(time_ / len) : 0;
 }
 
 SpriteTarget* Animator::target() {
@@ -91,14 +94,14 @@ void Animator::apply() {
   if (!c) return;
   if (!c->frames.empty()) {
     const int n = static_cast<int>(c->frames.size());
-    int f = static_cast<int>(std::floor(time_ * c->frameRate));
+    int f = static_cast<int>(std::floor((time_ + kSlack) * c->frameRate));
     f = c->loop ? ((f % n) + n) % n : std::clamp(f, 0, n - 1);
     if (f != lastFrame_) {
       lastFrame_ = f;
       if (SpriteTarget* t = target()) t->setSprite(c->frames[static_cast<size_t>(f)]);
     }
   }
-  if (c->track) c->track(gameObject(), time_);
+  if (c->track) c->track(gameObject(), static_cast<float>(time_));
 }
 
 void Animator::update() { advance((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
@@ -106,13 +109,15 @@ void Animator::update() { advance((useUnscaledTime ? Time::unscaledDeltaTime() :
 void Animator::advance(float seconds) {
   const AnimationClip* c = clip();
   if (!c) return;
+  bool wrapped = false;
   if (seconds > 0 && !(ended_ && !c->loop)) {
-    const float len = c->length();
+    const double len = c->length();
     time_ += seconds;
     std::string endOp;
-    if (len > 0 && time_ >= len) {
+    if (len > 0 && time_ + kSlack >= len) {
       if (c->loop) {
-        time_ = std::fmod(time_, len);
+        time_ = std::max(0.0, std::fmod(time_ + kSlack, len) - kSlack);
+        wrapped = true;
       } else {
         time_ = len;
         ended_ = true;
@@ -127,15 +132,15 @@ void Animator::advance(float seconds) {
       if (gameObject().removed() || current_ != state) return;  // the operation moved us on
     }
   }
-  checkTransitions();
+  checkTransitions(wrapped);
 }
 
-void Animator::checkTransitions() {
+void Animator::checkTransitions(bool wrapped) {
   for (const Transition& t : transitions_) {
     if (!t.from.empty() && t.from != current_) continue;
     if (t.to == current_) continue;
     if (getBool(t.parameter) != t.value) continue;
-    if (t.atEnd && !ended_) continue;
+    if (t.atEnd && !ended_ && !wrapped) continue;
     play(t.to);
     return;
   }
