@@ -52,6 +52,9 @@ struct Pointer {
   bool held = false;
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;
+  // Let go by focus loss or going to the background rather than lifted: the interface ends the
+  // press without a click.
+  bool cancelledThisFrame = false;
   // Movement seen in this frame's input stage (a drag when held).
   Vec2 delta;
   bool movedThisFrame = false;

@@ -2,8 +2,10 @@
 // reaching the right objects, the topmost target winning, and screen points turned into local
 // points of a rectangle.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,56 @@ TEST_F(UiEvents, DestroyingTheButtonInItsClickIsSafe) {
   engine.frame();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(findObjectByName("Button"), nullptr);
+}
+
+// Losing focus or going to the background lets go of every pointer, but nobody lifted a finger: the
+// pressed object hears the release and the pointer leaves it, yet nothing is clicked (a phone call
+// must not buy what the finger happened to rest on).
+TEST_F(UiEvents, PointersLetGoByFocusLossOrBackgroundDoNotClick) {
+  const struct {
+    const char* why;
+    SDL_Event event;
+  } cases[] = {
+      {"focus lost", [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+         return e;
+       }()},
+      {"background", [] {
+         SDL_Event e{};
+         e.type = SDL_APP_WILLENTERBACKGROUND;
+         return e;
+       }()},
+  };
+  GameObject& b = box("Buy", {400, 240}, {200, 80});
+  auto& button = b.addComponent<Button>();
+  b.addComponent<Recorder>();
+  int clicks = 0;
+  button.onClick().addListener([&] { ++clicks; });
+  for (const auto& k : cases) {
+    for (int id : {0, 1}) {  // the mouse, a finger
+      SCOPED_TRACE(std::string(k.why) + (id == 0 ? ", mouse" : ", finger"));
+      press(id, win(400, 240));
+      ASSERT_TRUE(button.isPressed());
+      events.clear();
+      Input::handleSdlEvent(&k.event);
+      engine.frame();
+      EXPECT_EQ(clicks, 0);
+      EXPECT_FALSE(button.isPressed());
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events.front(), "Buy:up");
+      EXPECT_EQ(std::count(events.begin(), events.end(), "Buy:click"), 0);
+      // A real press and release afterwards still clicks.
+      press(id, win(400, 240));
+      lift(id, win(400, 240));
+      EXPECT_EQ(clicks, 1);
+      clicks = 0;
+      move(0, win(10, 10));  // the mouse leaves, so the next round starts from outside
+      engine.frame();
+      events.clear();
+    }
+  }
 }
 
 // Screen points to local points of a rectangle, also under a scaled parent and on a larger window.

@@ -118,6 +118,7 @@ void releaseAll(InputState& s) {
     if (!p.held) continue;
     p.held = false;
     p.releasedThisFrame = true;
+    p.cancelledThisFrame = true;
   }
 }
 
@@ -157,6 +158,7 @@ void apply(InputState& s, const InputEvent& e) {
       if (p->held) {
         p->held = false;
         p->releasedThisFrame = true;
+        p->cancelledThisFrame = false;
       }
       break;
     }
@@ -217,7 +219,7 @@ void Input::update() {
   for (auto& a : s.actions) a.down = a.up = false;
   std::erase_if(s.pointers, [](const Pointer& p) { return p.id != 0 && !p.held; });
   for (Pointer& p : s.pointers) {
-    p.pressedThisFrame = p.releasedThisFrame = p.movedThisFrame = false;
+    p.pressedThisFrame = p.releasedThisFrame = p.cancelledThisFrame = p.movedThisFrame = false;
     p.delta = {};
   }
 

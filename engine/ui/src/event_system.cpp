@@ -158,7 +158,7 @@ void EventSystem::processPointers(const std::vector<Pointer>& pointers) {
     }
 
     if (p.releasedThisFrame) {
-      release(t, eventFor(p, pos, t, over), over, true);
+      release(t, eventFor(p, pos, t, over), over, !p.cancelledThisFrame);
       if (!isMouse) setHover(t, nullptr, eventFor(p, pos, t, nullptr));
     } else if (!p.held && !p.pressedThisFrame && t.held) {
       // The pointer is listed but no longer down without a release seen: end the press quietly.
