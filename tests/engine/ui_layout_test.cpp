@@ -161,4 +161,54 @@ TEST(UiText, LabelAlignsInsideItsRectangleOnScreen) {
   }
 }
 
+// A label inside a scaled panel (a pop-in scale tween, a strip shrunk to fit) shrinks with it, like
+// the pictures beside it; scaled to nothing it draws nothing.
+TEST(UiText, LabelScalesWithItsParent) {
+  Engine engine;
+  auto display = createOffscreenBackend(800, 480);
+  ASSERT_TRUE(display);
+  GameObject& c = SceneManager::activeScene().createObject("Canvas");
+  c.addComponent<Canvas>();
+  GameObject& panel = c.createChild("Panel");
+  panel.addComponent<RectTransform>().place({0, 0}, {0, 0}, {0.5f, 0.5f}, {400, 240}, {600, 300});
+  GameObject& o = panel.createChild("Label");
+  o.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 200});
+  auto& text = o.addComponent<Text>("分数 100");
+  text.setFontSize(60);
+  text.setColor({0, 1, 0, 1});
+  text.alignment = TextAnchor::MiddleCenter;
+
+  struct Ink {
+    int minX = 10000, maxX = -1, minY = 10000, maxY = -1, outside = 0;
+  };
+  auto inkAt = [&](float scale) {
+    panel.transform().setLocalScale({scale, scale, 1});
+    engine.frame();
+    auto f = display->capture();
+    const Rect box = o.getComponent<RectTransform>()->screenRect();
+    Ink ink;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x) {
+        if (!rendertest::near(f->pixel(x, y), {0, 255, 0, 255}, 60)) continue;
+        if (!box.contains({x + 0.5f, y + 0.5f})) ++ink.outside;
+        ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+        ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+      }
+    return ink;
+  };
+  const Ink full = inkAt(1);
+  ASSERT_GE(full.maxX, 0) << "no ink at all";
+  const float fullW = static_cast<float>(full.maxX - full.minX), fullH = static_cast<float>(full.maxY - full.minY);
+  for (float scale : {0.5f, 0.25f}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const Ink ink = inkAt(scale);
+    ASSERT_GE(ink.maxX, 0);
+    EXPECT_EQ(ink.outside, 0) << "the ink stays inside the scaled rectangle";
+    EXPECT_NEAR(ink.maxX - ink.minX, fullW * scale, 4);
+    EXPECT_NEAR(ink.maxY - ink.minY, fullH * scale, 4);
+    EXPECT_NEAR((ink.minX + ink.maxX) * 0.5f, 400, 4) << "still centred on the panel's pivot";
+  }
+  EXPECT_LT(inkAt(0).maxX, 0) << "scaled to nothing, nothing shows";
+}
+
 }  // namespace

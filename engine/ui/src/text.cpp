@@ -42,11 +42,18 @@ float Text::preferredHeight() {
 void Text::drawInterface(detail::InterfaceDrawContext& context) {
   const Color c = drawColor();
   if (c.a <= 0 || text_.empty()) return;
+  const RectTransform& rt = rectTransform();
+  // The object's own and its parents' scale (a pop-in tween, a strip shrunk to fit).
+  const Vec2 origin = rt.localToCanvas({0, 0});
+  const float sx = std::fabs(rt.localToCanvas({1, 0}).x - origin.x);
+  const float sy = std::fabs(rt.localToCanvas({0, 1}).y - origin.y);
+  if (sx < 1e-4f || sy < 1e-4f) return;
   const auto& tex = rendered(pixelSizeFor(fontSize_, context.scale()));
   if (!tex) return;
-  // Drawn at its own pixel size (no scaling) so glyphs stay sharp; placed in the rectangle.
-  const Rect box = context.toPixels(rectTransform().worldRect());
-  const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+  // Rendered at the unscaled pixel size, so glyphs are sharp at scale 1 and a scale tween does not
+  // render (and open a font face for) a new size every frame; scaled copies are drawn stretched.
+  const Rect box = context.toPixels(rt.worldRect());
+  const float w = static_cast<float>(tex->width()) * sx, h = static_cast<float>(tex->height()) * sy;
   float x = box.x, y = box.y;
   switch (horizontalOf(alignment)) {
     case 1: x = box.x + (box.width - w) * 0.5f; break;
