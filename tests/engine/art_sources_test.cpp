@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/render/pixel_art.h"
@@ -31,11 +32,13 @@ TEST(ArtSources, CommittedPicturesMatchTheirSources) {
     if (e.path().extension() == ".art") sources.push_back(e.path());
   }
   ASSERT_FALSE(sources.empty());
+  std::set<fs::path> baked;
   for (const fs::path& src : sources) {
     SCOPED_TRACE(src.filename().string());
     BakedSheet sheet;
     std::string error;
     ASSERT_TRUE(PixelArt::bake(slurp(src), src.filename().string(), sheet, error)) << error;
+    baked.insert((kAssets / sheet.pngPath).lexically_normal());
     auto committed = Texture::loadFile((kAssets / sheet.pngPath).string());
     ASSERT_TRUE(committed) << "missing " << sheet.pngPath << ": run tools/artbake";
     ASSERT_EQ(committed->width(), sheet.image->width());
@@ -45,6 +48,13 @@ TEST(ArtSources, CommittedPicturesMatchTheirSources) {
     if (!sheet.tsxPath.empty()) {
       EXPECT_EQ(slurp(kAssets / sheet.tsxPath), sheet.tsxText) << sheet.tsxPath;
     }
+  }
+  // A picture no source makes (drawn by hand, or left behind by a renamed sheet) cannot be kept in
+  // step with anything.
+  for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
+    if (e.path().extension() != ".png") continue;
+    EXPECT_TRUE(baked.count(e.path().lexically_normal()))
+        << fs::relative(e.path(), kAssets).string() << " is made by no source in assets/art";
   }
 }
 
