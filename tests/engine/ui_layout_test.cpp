@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
@@ -159,6 +160,27 @@ TEST(UiText, LabelAlignsInsideItsRectangleOnScreen) {
       EXPECT_LT(box.y + box.height - maxY, 16);
     }
   }
+}
+
+// A font file that cannot be opened is said once, not every time a label or a toast measures itself
+// (every frame); a good path afterwards works again.
+TEST(UiText, UnopenableFontIsReportedOnce) {
+  const std::string good = Font::path();
+  ASSERT_FALSE(good.empty());
+  {
+    LogCapture log;
+    Font::setPath("/nonexistent/brickland-no-font.ttf");
+    for (int i = 0; i < 5; ++i) {
+      int w = -1, h = -1;
+      Font::measure("分数", 24, 1.0f, w, h);
+      EXPECT_EQ(w, 0);
+      EXPECT_EQ(Font::render("分数", 24 + i), nullptr);
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+  }
+  Font::setPath(good);
+  EXPECT_NE(Font::render("分数", 24), nullptr);
+  Font::setPath("");
 }
 
 // A label inside a scaled panel (a pop-in scale tween, a strip shrunk to fit) shrinks with it, like

@@ -24,6 +24,7 @@ std::optional<std::string> g_lookedUp;  // fontconfig's answer, asked once
 std::map<int, TTF_Font*> g_faces;        // by pixel size, for the current path
 std::string g_facesPath;
 bool g_warnedMissing = false;
+std::string g_openFailedPath;  // said once: labels and toasts measure themselves every frame
 
 std::string fontconfigLookup() {
   if (!FcInit()) return {};
@@ -89,7 +90,8 @@ TTF_Font* face(int pixelSize) {
   }
   TTF_Font* f = TTF_OpenFont(p.c_str(), pixelSize);
   if (!f) {
-    Log::error("[ui] cannot open font " + p + ": " + TTF_GetError());
+    if (g_openFailedPath != p) Log::error("[ui] cannot open font " + p + ": " + TTF_GetError());
+    g_openFailedPath = p;
     return nullptr;
   }
   g_faces[pixelSize] = f;
