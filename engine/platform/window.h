@@ -37,7 +37,8 @@ class DisplayBackend : public PlatformBackend {
   bool saveScreenshot(const std::string& pngPath);
 };
 
-// Null (with an error line) when no window can be opened (no display, SDL_VIDEODRIVER=dummy).
+// Null (with an error line) when no window can be opened (no display). Under SDL's dummy video
+// driver a window opens all the same: an invisible one drawn by the software renderer.
 std::unique_ptr<DisplayBackend> createWindowBackend(const WindowSettings& settings = {});
 std::unique_ptr<DisplayBackend> createOffscreenBackend(int width = 1280, int height = 720);
 
