@@ -222,13 +222,15 @@ TEST_F(UiEvents, PointersLetGoByFocusLossOrBackgroundDoNotClick) {
     const char* why;
     SDL_Event event;
   } cases[] = {
-      {"focus lost", [] {
+      {"focus lost",
+       [] {
          SDL_Event e{};
          e.type = SDL_WINDOWEVENT;
          e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
          return e;
        }()},
-      {"background", [] {
+      {"background",
+       [] {
          SDL_Event e{};
          e.type = SDL_APP_WILLENTERBACKGROUND;
          return e;
