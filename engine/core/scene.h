@@ -68,8 +68,9 @@ class Scene {
   // --- engine bookkeeping ---
   void adoptObject(std::unique_ptr<GameObject> obj);
   std::unique_ptr<GameObject> releaseObject(GameObject& obj);
-  // Deletes every object flagged removed; calls the systems first.
-  void removeFlaggedObjects();
+  // Deletes every flagged object whose components have all been retired; calls the systems first.
+  // True when a flagged object had to stay (a component of it still to retire).
+  bool removeFlaggedObjects();
   void destroyAllObjects();
 
  private:

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 
 using namespace engine;
@@ -114,6 +117,117 @@ TEST_F(CoreLifecycle, DestroyRemovesAtEndOfFrameAndRefsEmpty) {
   EXPECT_FALSE(ref);
   EXPECT_FALSE(cref);
   EXPECT_NE(std::find(journal.begin(), journal.end(), "r:destroy"), journal.end());
+}
+
+// Keeps the engine's lists busy: an update hook, a repeating call and a routine.
+class Busy : public Component {
+ public:
+  BL_OPERATIONS_DECLARE();
+  int ticks = 0;
+  void onCreated() override {
+    invokeRepeating("Tick", 0.02f, 0.02f);
+    startRoutine(spin());
+  }
+  void update() override { ++ticks; }
+  void Tick() { ++ticks; }
+  Routine spin() {
+    for (;;) {
+      co_await nextFrame();
+      ++ticks;
+    }
+  }
+};
+BL_OPERATIONS(Busy, Component, BL_OP(Busy, Tick))
+
+// Destroys its partner from one of its own removal hooks.
+class TakesPartnerAlong : public Component {
+ public:
+  bool fromDisable = false;
+  Ref<GameObject> partner;
+  void onDisable() override {
+    if (fromDisable) takeAlong();
+  }
+  void onDestroy() override {
+    if (!fromDisable) takeAlong();
+  }
+
+ private:
+  void takeAlong() {
+    if (partner) destroy(*partner);
+  }
+};
+
+struct CascadeCase {
+  const char* name;
+  bool fromDisable;
+  bool partnerMadeFirst;  // earlier in the scene than the object whose removal destroys it
+};
+
+class CoreRemovalCascade : public CoreLifecycle, public ::testing::WithParamInterface<CascadeCase> {};
+
+TEST_P(CoreRemovalCascade, ObjectDestroyedByARemovalHookGoesWithItsHooksRun) {
+  const CascadeCase& c = GetParam();
+  Scene& scene = SceneManager::activeScene();
+  GameObject* partner = c.partnerMadeFirst ? &scene.createObject("partner") : nullptr;
+  GameObject& doomed = scene.createObject("doomed");
+  if (!partner) partner = &scene.createObject("partner");
+  partner->addComponent<Recorder>("partner");
+  partner->addComponent<Busy>();
+  auto& along = doomed.addComponent<TakesPartnerAlong>();
+  along.fromDisable = c.fromDisable;
+  along.partner = partner;
+  Ref<GameObject> partnerRef(partner);
+  engine.runFrames(3);
+  destroy(doomed);
+  engine.frame();
+  EXPECT_FALSE(partnerRef) << "removed in the same end of frame";
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "partner:destroy"), journal.end());
+  // Its update, repeating call and routine must be off every list.
+  engine.runFrames(5);
+  EXPECT_EQ(engine.scheduler().pendingCount(), 0u);
+  EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, CoreRemovalCascade,
+                         ::testing::Values(CascadeCase{"destroyed_hook_later_object", false, false},
+                                           CascadeCase{"destroyed_hook_earlier_object", false, true},
+                                           CascadeCase{"disable_hook_later_object", true, false},
+                                           CascadeCase{"disable_hook_earlier_object", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreLifecycle, DestroyTakesChildrenAttachedAfterwards) {
+  GameObject& parent = SceneManager::activeScene().createObject("p");
+  destroy(parent);
+  GameObject& late = parent.createChild("late");
+  late.addComponent<Recorder>("late");
+  Ref<GameObject> lateRef(&late);
+  engine.frame();
+  EXPECT_FALSE(lateRef);
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "late:destroy"), journal.end());
+}
+
+// Every removal makes a fresh copy of itself and destroys it: a chain with no end.
+class Regrows : public Component {
+ public:
+  void update() override {}
+  void onDestroy() override {
+    GameObject& next = SceneManager::activeScene().createObject("regrown");
+    next.addComponent<Regrows>();
+    destroy(next);
+  }
+};
+
+TEST_F(CoreLifecycle, RunawayChainOfRemovalHooksNeitherHangsNorFreesListedComponents) {
+  SceneManager::registerScene("Empty", [](Scene&) {});
+  LogCapture log;
+  GameObject& seed = SceneManager::activeScene().createObject("seed");
+  seed.addComponent<Regrows>();
+  destroy(seed);
+  engine.runFrames(3);  // each end of frame takes a few links; the rest wait
+  SceneManager::loadScene("Empty");
+  engine.runFrames(3);
+  EXPECT_EQ(SceneManager::activeScene().name(), "Empty");
+  EXPECT_TRUE(log.contains("destroyed hooks kept making objects"));
 }
 
 }  // namespace

@@ -436,4 +436,28 @@ TEST_F(PhysicsContacts, RidingAKinematicPlatformKeepsTheFeetOnIt) {
   EXPECT_EQ(feetRecorder.count("exit", "platform"), 0);
 }
 
+TEST_F(PhysicsContacts, ObjectDestroyedByAnEndReportedAtRemovalReportsItsOwnEnds) {
+  Box zone = makeBox({.name = "zone", .position = {0, 0}, .size = {4, 4}, .trigger = true});
+  Box coin =
+      makeBox({.name = "coin", .position = {0, 0}, .size = {0.5f, 0.5f}, .body = true, .type = BodyType::Kinematic});
+  Box gem =
+      makeBox({.name = "gem", .position = {1, 0}, .size = {0.5f, 0.5f}, .body = true, .type = BodyType::Kinematic});
+  // Destroyed inside a report, the coin ends its contacts as it is removed at the end of the frame;
+  // that end takes the gem along.
+  zone.recorder->whenStay = [&](Collider2D& other) {
+    if (g_step == 3 && other.gameObject().name() == "coin") destroy(*coin.object);
+  };
+  zone.recorder->whenExit = [&](Collider2D& other) {
+    if (other.gameObject().name() == "coin") destroy(*gem.object);
+  };
+  Ref<GameObject> gemRef(gem.object);
+  step(engine, 3);
+  EXPECT_FALSE(gemRef);
+  EXPECT_EQ(zone.recorder->count("exit", "coin"), 1);
+  EXPECT_EQ(zone.recorder->count("exit", "gem"), 1);
+  EXPECT_EQ(world().touchingPairCount(), 0u);
+  step(engine, 2);
+  EXPECT_EQ(zone.recorder->reports.back().what, "exit");
+}
+
 }  // namespace

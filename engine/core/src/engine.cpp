@@ -16,7 +16,15 @@ namespace engine {
 
 namespace {
 Engine* g_engine = nullptr;
+
+// Flags the object and everything below it; true when any of them was not flagged yet.
+bool flagSubtree(GameObject& obj) {
+  bool fresh = !obj.removed();
+  obj.setRemoved();
+  for (Transform* c : obj.transform().children()) fresh = flagSubtree(c->gameObject()) || fresh;
+  return fresh;
 }
+}  // namespace
 
 namespace detail {
 Engine::Impl& engineImpl() { return g_engine->impl(); }
@@ -117,6 +125,17 @@ void Engine::Impl::retireComponent(Component& c, Scene* scene) {
   }
 }
 
+void Engine::Impl::forgetComponent(Component& c) {
+  Component::EngineState& st = c.engineState();
+  st.removed = true;
+  st.enabledCalled = false;
+  st.created = false;
+  if (g_engine) {
+    g_engine->scheduler().cancelAll(c);
+    g_engine->routines().stopAll(c);
+  }
+}
+
 void Engine::Impl::pruneLists(const std::unordered_set<const Component*>& gone) {
   if (gone.empty()) return;
   auto prune = [&](std::vector<Component*>& list) {
@@ -128,9 +147,7 @@ void Engine::Impl::pruneLists(const std::unordered_set<const Component*>& gone) 
   prune(pendingStart);
 }
 
-void Engine::Impl::removeObjectsNow() {
-  std::unordered_set<const Component*> gone;
-  // Single components first.
+void Engine::Impl::removeComponentsNow() {
   std::vector<Ref<Component>> comps;
   comps.swap(componentRemovals);
   for (Ref<Component>& r : comps) {
@@ -138,30 +155,47 @@ void Engine::Impl::removeObjectsNow() {
     if (!c) continue;
     GameObject& owner = c->gameObject();
     retireComponent(*c, owner.scene());
-    gone.insert(c);
-    auto& list = owner.mutableComponents();
-    pruneLists(gone);
-    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    gone.clear();
+    pruneLists({c});
+    std::erase_if(owner.mutableComponents(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  if (!objectsFlagged) return;
-  objectsFlagged = false;
-  for (Scene* scene : {active.get(), persistent.get()}) {
-    if (!scene) continue;
-    std::vector<GameObject*> flagged;
-    for (auto& o : scene->objects()) {
-      if (o->removed()) flagged.push_back(o.get());
+}
+
+void Engine::Impl::removeFlaggedObjectsOf(Scene& scene) {
+  std::unordered_set<const Component*> gone;
+  const auto& objects = scene.objects();
+  // By index, up to the objects there were: hooks may make objects (the next round takes those) or
+  // move some to the persistent scene.
+  const size_t count = objects.size();
+  for (size_t k = 0; k < count && k < objects.size(); ++k) {
+    GameObject& o = *objects[k];
+    if (!o.removed()) continue;
+    // Children attached after destroy() was called go with their parent.
+    if (flagSubtree(o)) objectsFlagged = true;
+    for (size_t i = 0; i < o.components().size(); ++i) {
+      Component* c = o.components()[i].get();
+      if (c->engineState().removed) continue;
+      retireComponent(*c, &scene);
+      gone.insert(c);
     }
-    for (GameObject* o : flagged) {
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
-        retireComponent(*c, scene);
-        gone.insert(c);
-      }
+  }
+  pruneLists(gone);
+  if (scene.removeFlaggedObjects()) objectsFlagged = true;
+}
+
+void Engine::Impl::removeObjectsNow() {
+  // The hooks run here (disable, destroyed, the contact ends a removal reports) may destroy further
+  // components and objects: go round until none is left. Only objects whose components have all
+  // been retired are deleted, so no list (updates, starts, delayed calls, routines) is left pointing
+  // at freed memory; what a runaway chain of hooks still flags after the last round waits for the
+  // next frame.
+  for (int round = 0; round < 8; ++round) {
+    if (componentRemovals.empty() && !objectsFlagged) return;
+    removeComponentsNow();
+    if (!objectsFlagged) continue;
+    objectsFlagged = false;
+    for (Scene* scene : {active.get(), persistent.get()}) {
+      if (scene) removeFlaggedObjectsOf(*scene);
     }
-    pruneLists(gone);
-    gone.clear();
-    scene->removeFlaggedObjects();
   }
 }
 
@@ -351,13 +385,6 @@ std::string SceneManager::pendingLoad() { return Engine::current().impl().pendin
 void destroy(GameObject* obj, float delay) {
   if (obj) destroy(*obj, delay);
 }
-
-namespace {
-void flagSubtree(GameObject& obj) {
-  obj.setRemoved();
-  for (Transform* c : obj.transform().children()) flagSubtree(c->gameObject());
-}
-}  // namespace
 
 void destroy(GameObject& obj, float delay) {
   if (!g_engine || obj.removed()) return;

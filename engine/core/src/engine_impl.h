@@ -40,7 +40,12 @@ struct Engine::Impl {
   void flushCreated();
   // Calls onDisable/onDestroy, ends schedules, tells the systems; the memory goes later.
   void retireComponent(Component& c, Scene* scene);
+  // Takes the components off every per-frame list and out of the starts still to run.
   void pruneLists(const std::unordered_set<const Component*>& gone);
+  // Retires without running any hook (a last resort when hooks keep making objects).
+  void forgetComponent(Component& c);
+  void removeComponentsNow();
+  void removeFlaggedObjectsOf(Scene& scene);
   void removeObjectsNow();
   void unloadScene(Scene& scene);
 };

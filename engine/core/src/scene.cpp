@@ -1,11 +1,25 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/src/engine_impl.h"
 
 namespace engine {
+
+namespace {
+// An object may be deleted only once every component of it has been retired: a hook may have added
+// one to it, or flagged it, after its turn came, and the frame's lists still point at those.
+bool allRetired(const GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (!c->engineState().removed) return false;
+  }
+  return true;
+}
+}  // namespace
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
@@ -45,17 +59,25 @@ std::unique_ptr<GameObject> Scene::releaseObject(GameObject& obj) {
   return nullptr;
 }
 
-void Scene::removeFlaggedObjects() {
-  std::vector<GameObject*> flagged;
+bool Scene::removeFlaggedObjects() {
+  std::vector<GameObject*> going;
+  bool kept = false;
   for (auto& o : objects_) {
-    if (o->removed()) flagged.push_back(o.get());
+    if (!o->removed()) continue;
+    if (allRetired(*o)) {
+      going.push_back(o.get());
+    } else {
+      kept = true;
+    }
   }
-  if (flagged.empty()) return;
-  for (GameObject* o : flagged) {
+  if (going.empty()) return kept;
+  for (GameObject* o : going) {
     for (SceneSystem* s : systemOrder_) s->objectRemoved(*o);
   }
   // Children before parents is not needed: ~GameObject unlinks both ways.
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed(); });
+  const std::unordered_set<const GameObject*> doomed(going.begin(), going.end());
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
+  return kept;
 }
 
 void Scene::destroyAllObjects() {
@@ -79,7 +101,26 @@ void Scene::destroyAllObjects() {
       }
       impl.pruneLists(gone);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed(); });
+    std::unordered_set<const GameObject*> doomed;
+    for (GameObject* o : batch) {
+      if (!Engine::exists() || allRetired(*o)) doomed.insert(o);
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
+  }
+  if (!objects_.empty() && Engine::exists()) {
+    // The hooks kept making objects: the rest go without hooks, but off every list first.
+    Log::error("[core] scene \"" + name_ + "\": destroyed hooks kept making objects; " +
+               std::to_string(objects_.size()) + " removed without their hooks");
+    Engine::Impl& impl = detail::engineImpl();
+    std::unordered_set<const Component*> gone;
+    for (auto& o : objects_) {
+      o->setRemoved();
+      for (auto& c : o->components()) {
+        impl.forgetComponent(*c);
+        gone.insert(c.get());
+      }
+    }
+    impl.pruneLists(gone);
   }
   objects_.clear();
 }
