@@ -127,14 +127,18 @@ class RoutineRunner {
   // Resumes the routine if its innermost awaited wait is over; true when it has ended.
   bool step(Entry& e);
   bool advance(Entry& e);
-  // Resumes a routine; a stop of that same routine from inside it is carried out afterwards, as a
-  // coroutine frame must not be destroyed while it runs. True when the routine is finished.
+  // Resumes a routine; a stop of a routine that is running (this one, or one further down the stack
+  // that started it) is carried out once it has suspended, as a coroutine frame must not be
+  // destroyed while it runs. True when the routine is finished.
   bool resumeGuarded(Routine::Handle top, Routine::Handle which);
+  struct Resuming {
+    Routine::Handle handle;
+    bool stopped;
+  };
   std::vector<Entry> entries_;
   std::vector<Entry> started_;  // started while runDue runs; joined afterwards
   bool running_ = false;
-  Routine::Handle resuming_;
-  bool resumingStopped_ = false;
+  std::vector<Resuming> resuming_;  // innermost last
   uint64_t nextId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,5 +168,121 @@ TEST_F(CoreScheduling, StoppingOneRoutineLeavesTheOthers) {
   engine.runFrames(30, kFrame);
   EXPECT_EQ(w.events, std::vector<std::string>{"game"});
 }
+
+// Invokes itself again with no delay every time it runs (a bounded number of times, so that a
+// frame that never ends fails the test instead of hanging it).
+class Respawner : public Component {
+ public:
+  BL_OPERATIONS_DECLARE();
+  std::vector<uint64_t> frames;
+  void Spawn() {
+    frames.push_back(Time::frameCount());
+    if (frames.size() < 100) invoke("Spawn", 0);
+  }
+};
+BL_OPERATIONS(Respawner, Component, BL_OP(Respawner, Spawn))
+
+TEST_F(CoreScheduling, CallScheduledByADueCallWaitsForTheNextFrame) {
+  Respawner& r = SceneManager::activeScene().createObject("r").addComponent<Respawner>();
+  r.invoke("Spawn", 0);
+  engine.runFrames(3, kFrame);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+struct BadTimeCase {
+  const char* name;
+  float delay;
+  float rate;  // 0: a single call
+};
+
+class CoreBadTimes : public CoreScheduling, public ::testing::WithParamInterface<BadTimeCase> {};
+
+TEST_P(CoreBadTimes, NonFiniteTimesAreErrorLinesAndHoldNoOtherCallBack) {
+  const BadTimeCase& b = GetParam();
+  LogCapture log;
+  Caller& c = makeCaller();
+  if (b.rate == 0) {
+    c.invoke("Tick", b.delay);
+  } else {
+    c.invokeRepeating("Tick", b.delay, b.rate);
+  }
+  EXPECT_FALSE(c.isInvoking("Tick"));
+  EXPECT_EQ(log.count(LogLevel::Error), 1u);
+  c.invoke("WalkAnimation", 0.1f);
+  engine.runFrames(10, kFrame);
+  EXPECT_EQ(c.calls, std::vector<std::string>{"WalkAnimation@5"});
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+INSTANTIATE_TEST_SUITE_P(Times, CoreBadTimes,
+                         ::testing::Values(BadTimeCase{"nan_delay", kNaN, 0}, BadTimeCase{"infinite_delay", kInf, 0},
+                                           BadTimeCase{"nan_delay_repeating", kNaN, 0.1f},
+                                           BadTimeCase{"nan_rate", 0.1f, kNaN},
+                                           BadTimeCase{"infinite_rate", 0.1f, kInf}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Routines that stop themselves, directly or not, before their first wait.
+class SelfStopper : public Component {
+ public:
+  std::vector<std::string> events;
+  Routine deactivatesItsObject() {
+    gameObject().setActive(false);
+    co_await nextFrame();
+    events.push_back("resumed");
+  }
+  Routine stopsAll() {
+    stopAllRoutines();
+    co_await nextFrame();
+    events.push_back("resumed");
+  }
+  Routine startsAStopper() {
+    startRoutine(stopsAll());  // stops this routine too, while it is still running
+    events.push_back("went on to its wait");
+    co_await nextFrame();
+    events.push_back("resumed");
+  }
+  Routine laterStartsAStopper() {
+    co_await nextFrame();
+    startRoutine(stopsAll());
+    events.push_back("went on to its wait");
+    co_await nextFrame();
+    events.push_back("resumed");
+  }
+  Routine laterStopsAll() {
+    co_await nextFrame();
+    stopAllRoutines();
+    events.push_back("went on to its wait");
+    co_await nextFrame();
+    events.push_back("resumed");
+  }
+};
+
+struct SelfStopCase {
+  const char* name;
+  Routine (SelfStopper::*routine)();
+  std::vector<std::string> events;
+};
+
+class CoreSelfStop : public CoreScheduling, public ::testing::WithParamInterface<SelfStopCase> {};
+
+TEST_P(CoreSelfStop, RoutineThatStopsItselfEndsAtItsNextWait) {
+  GameObject& o = SceneManager::activeScene().createObject("o");
+  SelfStopper& s = o.addComponent<SelfStopper>();
+  s.startRoutine((s.*GetParam().routine)());
+  engine.runFrames(4, kFrame);
+  EXPECT_EQ(s.events, GetParam().events);
+  EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CoreSelfStop,
+    ::testing::Values(
+        SelfStopCase{"deactivates_its_object", &SelfStopper::deactivatesItsObject, {}},
+        SelfStopCase{"stops_all_at_once", &SelfStopper::stopsAll, {}},
+        SelfStopCase{"starts_a_routine_that_stops_all", &SelfStopper::startsAStopper, {"went on to its wait"}},
+        SelfStopCase{"starts_a_stopper_after_a_wait", &SelfStopper::laterStartsAStopper, {"went on to its wait"}},
+        SelfStopCase{"stops_all_after_a_wait", &SelfStopper::laterStopsAll, {"went on to its wait"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

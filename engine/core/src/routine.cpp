@@ -42,17 +42,21 @@ RoutineId RoutineRunner::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return 0;
   const RoutineId id = nextId_++;
+  // Registered before it runs, so that what its first stretch does (stop its routines, deactivate
+  // its object) reaches it as well.
+  owner.engineState().routines.push_back(id);
+  (running_ ? started_ : entries_).push_back(Entry{id, &owner, h});
   // Runs to its first wait right now.
   if (resumeGuarded(h, h)) {
     h.destroy();
-    return id;
-  }
-  owner.engineState().routines.push_back(id);
-  Entry e{id, &owner, h};
-  if (running_) {
-    started_.push_back(e);
-  } else {
-    entries_.push_back(e);
+    // Found again by id: the first stretch may have started or stopped others.
+    for (auto* list : {&entries_, &started_}) {
+      for (Entry& e : *list) {
+        if (e.id == id) e.handle = {};
+      }
+    }
+    std::erase(owner.engineState().routines, id);
+    if (!running_) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
   }
   return id;
 }
@@ -77,12 +81,10 @@ bool RoutineRunner::advance(Entry& e) {
 }
 
 bool RoutineRunner::resumeGuarded(Routine::Handle top, Routine::Handle which) {
-  const Routine::Handle outer = std::exchange(resuming_, top);
-  const bool outerStopped = std::exchange(resumingStopped_, false);
+  resuming_.push_back({top, false});
   which.resume();
-  const bool stopped = resumingStopped_;
-  resuming_ = outer;
-  resumingStopped_ = outerStopped;
+  const bool stopped = resuming_.back().stopped;
+  resuming_.pop_back();
   return stopped || top.done();
 }
 
@@ -114,20 +116,26 @@ void RoutineRunner::runDue() {
 }
 
 void RoutineRunner::stop(RoutineId id) {
+  Routine::Handle doomed;
   for (auto* list : {&entries_, &started_}) {
     for (Entry& e : *list) {
       if (e.id == id && e.handle) {
         std::erase(e.owner->engineState().routines, id);
-        if (e.handle == resuming_) {
-          resumingStopped_ = true;  // destroyed by whoever resumed it, once it has suspended
+        // Running (it may have started the routine that stops it): destroyed by whoever resumed it,
+        // once it has suspended.
+        auto running = std::find_if(resuming_.begin(), resuming_.end(),
+                                    [&](const Resuming& r) { return r.handle == e.handle; });
+        if (running != resuming_.end()) {
+          running->stopped = true;
           continue;
         }
-        e.handle.destroy();
-        e.handle = {};
+        doomed = std::exchange(e.handle, {});
       }
     }
   }
   if (!running_) std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  // Last: the destructors of the routine's locals may run game code that starts or stops routines.
+  if (doomed) doomed.destroy();
 }
 
 void RoutineRunner::stopAll(Component& owner) {

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/core/component.h"
@@ -17,6 +18,12 @@ bool Scheduler::schedule(Component& c, std::string_view name, float delay, float
     return false;
   }
   if (c.engineState().removed) return false;
+  if (!std::isfinite(delay) || !std::isfinite(repeatRate)) {
+    // A NaN due time would break the queue's order and hold back every other call.
+    Log::error("[core] cannot invoke \"" + std::string(name) + "\" on \"" + c.name() + "\": delay " +
+               std::to_string(delay) + ", rate " + std::to_string(repeatRate));
+    return false;
+  }
   uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -74,13 +81,20 @@ void Scheduler::runDue() {
   // Float frame times add up a hair short (5 x 0.02f < 0.1f): allow a microsecond so a call falls due
   // in the frame a person would expect.
   const double now = Time::time() + 1e-6;
-  // A repeating call fires at most once per frame; its next turn is queued after this pass.
+  // A repeating call fires at most once per frame; its next turn is queued after this pass. Calls
+  // scheduled by the calls of this pass wait for the next frame, even when due at once: an operation
+  // that invokes itself with no delay must not keep the frame from ending.
+  const uint64_t firstNew = seq_;
   std::vector<QueueItem> again;
   while (!queue_.empty() && queue_.top().due <= now) {
     QueueItem item = queue_.top();
     queue_.pop();
     Slot& s = slots_[item.slot];
     if (!s.active || s.generation != item.generation) continue;
+    if (item.seq >= firstNew) {
+      again.push_back(item);
+      continue;
+    }
     Component* owner = s.owner;
     Operation::Fn fn = s.fn;
     const std::string name = s.name;
