@@ -133,6 +133,47 @@ TEST_F(CoreTween, TweensEndWithTheirObject) {
   EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
+struct LoopCase {
+  const char* name;
+  LoopType loop;
+  std::vector<float> expected;  // y after 5, 10, 15, 20 and 25 frames
+};
+
+class CoreTweenLoops : public CoreTween, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(CoreTweenLoops, LoopsTurnAtTheEndOfEachLeg) {
+  GameObject& o = SceneManager::activeScene().createObject("o");
+  TweenOptions opt;
+  opt.time = 0.2f;  // ten frames a leg
+  opt.loop = GetParam().loop;
+  Tween::moveToY(o, 1, opt);
+  for (size_t i = 0; i < GetParam().expected.size(); ++i) {
+    engine.runFrames(5, kFrame);
+    EXPECT_NEAR(o.transform().position().y, GetParam().expected[i], 1e-4) << "after " << 5 * (i + 1) << " frames";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CoreTweenLoops,
+                         ::testing::Values(LoopCase{"ping_pong", LoopType::pingPong, {0.5f, 1, 0.5f, 0, 0.5f}},
+                                           LoopCase{"loop", LoopType::loop, {0.5f, 0, 0.5f, 0, 0.5f}},
+                                           LoopCase{"none", LoopType::none, {0.5f, 1, 1, 1, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTween, StartNotificationComesInTheFrameTheDelayEnds) {
+  GameObject& o = SceneManager::activeScene().createObject("o");
+  Listener& l = o.addComponent<Listener>();
+  TweenOptions opt;
+  opt.time = 0.2f;
+  opt.delay = 0.1f;  // five frames, like a call invoked with the same delay
+  opt.onStart = "Started";
+  Tween::moveToX(o, 10, opt);
+  engine.runFrames(4, kFrame);
+  EXPECT_TRUE(l.got.empty());
+  engine.frame(kFrame);
+  EXPECT_EQ(l.got, std::vector<std::string>{"started"});
+  EXPECT_FLOAT_EQ(o.transform().position().x, 0);
+}
+
 struct EaseCase {
   EaseType type;
   float t;

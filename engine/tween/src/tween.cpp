@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -98,7 +99,8 @@ void TweenSystem::advance() {
     }
     State& s = tweens_[i];
     s.elapsed += s.opt.ignoreTimeScale ? unscaled : scaled;
-    if (s.elapsed < 0) continue;
+    // The same microsecond of slack as delayed calls: frame times add up a hair short.
+    if (s.elapsed + 1e-6 < 0) continue;
     Transform& tr = obj->transform();
     auto current = [&] { return s.opt.isLocal ? tr.localPosition() : tr.position(); };
     auto place = [&](Vec3 p) { s.opt.isLocal ? tr.setLocalPosition(p) : tr.setPosition(p); };
@@ -120,13 +122,16 @@ void TweenSystem::advance() {
     }
     State& st = tweens_[i];  // notifications may have added tweens (to added_), never moved ours
     const double duration = st.opt.time;
-    float t = duration <= 0 ? 1.0f : static_cast<float>(std::min(st.elapsed / duration, 1.0));
+    float t = duration <= 0 ? 1.0f : static_cast<float>(std::clamp(st.elapsed / duration, 0.0, 1.0));
     bool finished = duration <= 0 || st.elapsed + 1e-6 >= duration;
     if (finished) t = 1.0f;  // land exactly on the target, whatever the float sum of frame times
     if (finished && st.opt.loop != LoopType::none && duration > 0) {
-      st.elapsed = std::fmod(st.elapsed, duration);
-      if (st.opt.loop == LoopType::pingPong) st.forward = !st.forward;
-      t = static_cast<float>(st.elapsed / duration);
+      // Take off the whole legs that are over, counting one that ends a hair short as over (as
+      // `finished` does); a ping-pong turns once per leg.
+      const double legs = std::floor((st.elapsed + 1e-6) / duration);
+      st.elapsed = std::max(st.elapsed - legs * duration, 0.0);
+      if (st.opt.loop == LoopType::pingPong && std::fmod(legs, 2.0) == 1.0) st.forward = !st.forward;
+      t = static_cast<float>(std::min(st.elapsed / duration, 1.0));
       finished = false;
     }
     const float linearT = st.forward ? t : 1.0f - t;
