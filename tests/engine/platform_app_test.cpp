@@ -78,4 +78,19 @@ TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange) {
   EXPECT_EQ(Random::range(5, 5), 5);
 }
 
+TEST(RandomNumbers, FloatRangeNeverPassesItsTop) {
+  // This seed's first draw is the largest there is (a value of exactly 1); for these ranges the
+  // plain min + span * value rounds a hair past the top.
+  constexpr uint64_t kTopSeed = 8280086;
+  const struct {
+    float min, max;
+  } ranges[] = {{-6.03797007f, 5.56778431f}, {-5.3796916f, 3.99516678f}, {-7.95331144f, 0.668970108f}, {0, 1}};
+  Random::seed(kTopSeed);
+  EXPECT_EQ(Random::value(), 1.0f);
+  for (const auto& r : ranges) {
+    Random::seed(kTopSeed);
+    EXPECT_EQ(Random::range(r.min, r.max), r.max) << r.min << " .. " << r.max;
+  }
+}
+
 }  // namespace

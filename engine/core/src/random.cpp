@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -44,6 +46,11 @@ float Random::value() {
   return static_cast<float>(next() >> 40) / 16777215.0f;
 }
 
-float Random::range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+float Random::range(float min, float maxInclusive) {
+  // Rounding of the span and of the sum can land a hair past the top (for a value of 1, or just
+  // below): keep the result inside the range the caller asked for.
+  const float v = min + (maxInclusive - min) * value();
+  return min <= maxInclusive ? std::clamp(v, min, maxInclusive) : std::clamp(v, maxInclusive, min);
+}
 
 }  // namespace engine
