@@ -141,4 +141,34 @@ TEST_F(CoreScene, ChildTransformsFollowParentAndMirror) {
   EXPECT_NEAR(e.z, 90, 1e-3);
 }
 
+// Made again on demand in the active scene, like a singleton whose object has already gone.
+class Spares : public Component {
+ public:
+  static inline int destroyed = 0;
+  static inline std::string sceneAtDestroy;
+  void onDestroy() override {
+    ++destroyed;
+    sceneAtDestroy = SceneManager::activeScene().name();
+  }
+};
+
+class RemakesASpare : public Component {
+ public:
+  void onDestroy() override { SceneManager::activeScene().createObject("spare").addComponent<Spares>(); }
+};
+
+TEST(CoreTeardown, ObjectsMadeByTheLastDestroyedHooksGoWithTheirHooksRun) {
+  Spares::destroyed = 0;
+  {
+    Engine engine;
+    GameObject& keeper = SceneManager::activeScene().createObject("keeper");
+    keeper.addComponent<RemakesASpare>();
+    dontDestroyOnLoad(keeper);
+    engine.frame();
+  }
+  EXPECT_EQ(Spares::destroyed, 1);
+  EXPECT_EQ(Spares::sceneAtDestroy, "Untitled");
+  EXPECT_FALSE(Engine::exists());
+}
+
 }  // namespace

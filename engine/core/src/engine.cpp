@@ -216,15 +216,23 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  // Objects first (their destroyed hooks may still use the scheduler), then the services.
-  if (impl_->active) impl_->active->destroyAllObjects();
-  if (impl_->persistent) impl_->persistent->destroyAllObjects();
-  impl_->active.reset();
-  impl_->persistent.reset();
+  // Objects first (their destroyed hooks may still use the scheduler), then the services. The hooks
+  // of one scene may make objects in the other (a singleton made again on demand): go round while
+  // both scenes can still be looked up, until both are empty.
+  for (int round = 0; round < 8; ++round) {
+    if (impl_->active) impl_->active->destroyAllObjects();
+    if (impl_->persistent) impl_->persistent->destroyAllObjects();
+    if ((!impl_->active || impl_->active->objectCount() == 0) &&
+        (!impl_->persistent || impl_->persistent->objectCount() == 0))
+      break;
+  }
   tweens_->clear();
   routines_->clear();
   scheduler_->clear();
+  // What a runaway chain of hooks still left goes without hooks: there is no current engine now.
   if (g_engine == this) g_engine = nullptr;
+  impl_->active.reset();
+  impl_->persistent.reset();
 }
 
 Engine& Engine::current() { return *g_engine; }
