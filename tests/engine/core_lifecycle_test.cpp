@@ -231,3 +231,23 @@ TEST_F(CoreLifecycle, RunawayChainOfRemovalHooksNeitherHangsNorFreesListedCompon
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameHooks, AHookMayInstallFurtherHooksWhileTheStageRuns) {
+  Engine engine;
+  int late = 0;
+  bool installed = false;
+  engine.hooks().draw.push_back([&] {
+    if (installed) return;
+    installed = true;
+    // Enough new entries to make the list reallocate under the loop.
+    for (int i = 0; i < 64; ++i) engine.hooks().draw.push_back([&] { ++late; });
+  });
+  engine.frame();
+  EXPECT_EQ(late, 64);  // added in frame 1 and already run in it
+  engine.frame();
+  EXPECT_EQ(late, 128);
+}
+
+}  // namespace

@@ -17,6 +17,15 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
+// By index and on a copy of each entry: a hook may add hooks (a service installing itself on first
+// use), which can reallocate the list under a range-for.
+void runHooks(std::vector<std::function<void()>>& hooks) {
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    std::function<void()> f = hooks[i];
+    if (f) f();
+  }
+}
+
 // Flags the object and everything below it; true when any of them was not flagged yet.
 bool flagSubtree(GameObject& obj) {
   bool fresh = !obj.removed();
@@ -245,9 +254,9 @@ void Engine::frame(float unscaledSeconds) {
   Impl& impl = *impl_;
 
   // 1. Events and input, then work posted from other threads and per-frame services.
-  for (auto& f : hooks_.input) f();
+  runHooks(hooks_.input);
   MainThreadDispatcher::drain();
-  for (auto& f : hooks_.perFrame) f();
+  runHooks(hooks_.perFrame);
 
   // 2. Physics steps due.
   physicsAccumulator_ += clock.deltaTime;
@@ -286,10 +295,10 @@ void Engine::frame(float unscaledSeconds) {
     Component* c = impl.lateList[i];
     if (c->engineState().started && c->isActiveAndEnabled()) c->lateUpdate();
   }
-  for (auto& f : hooks_.afterUpdate) f();
+  runHooks(hooks_.afterUpdate);
 
   // 6. Drawing.
-  for (auto& f : hooks_.draw) f();
+  runHooks(hooks_.draw);
 
   // 7. End of frame.
   endOfFrame();
