@@ -34,6 +34,9 @@ class Component : public Object {
   void setEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy, and not yet removed.
   bool isActiveAndEnabled() const;
+  // Destroyed, or on a destroyed object: it goes at the end of the frame (or has gone). Its delayed
+  // calls and routines no longer run.
+  bool isGoing() const;
 
   template <class T>
   T* getComponent() const;
@@ -85,7 +88,8 @@ class Component : public Object {
     bool created = false;
     bool started = false;
     bool enabledCalled = false;  // onEnable ran without a matching onDisable
-    bool removed = false;        // destroyed; waiting for or past removal
+    bool removed = false;        // retired: its disable and destroyed hooks have run
+    bool destroying = false;     // destroy() was called on it: it goes at the end of the frame
     unsigned hookMask = 0;
     std::vector<uint32_t> invokeSlots;
     std::vector<RoutineId> routines;

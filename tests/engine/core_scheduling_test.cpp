@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 
@@ -284,5 +285,67 @@ INSTANTIATE_TEST_SUITE_P(
         SelfStopCase{"starts_a_stopper_after_a_wait", &SelfStopper::laterStartsAStopper, {"went on to its wait"}},
         SelfStopCase{"stops_all_after_a_wait", &SelfStopper::laterStopsAll, {"went on to its wait"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A delayed call and a routine that each leave a mark with the frame they ran in (kept by the test:
+// the component itself goes).
+class Busybody : public Component {
+ public:
+  BL_OPERATIONS_DECLARE();
+  std::vector<std::string>* marks = nullptr;
+  void Shoot() { marks->push_back("shoot@" + std::to_string(Time::frameCount())); }
+  Routine tick() {
+    for (;;) {
+      co_await nextFrame();
+      marks->push_back("tick@" + std::to_string(Time::frameCount()));
+    }
+  }
+};
+BL_OPERATIONS(Busybody, Component, BL_OP(Busybody, Shoot))
+
+enum class DestroyWhat { object, component, parent };
+
+// Destroys the busybody (or its object, or that object's parent) from its update in frame 5.
+class Destroyer : public Component {
+ public:
+  DestroyWhat what = DestroyWhat::object;
+  Busybody* target = nullptr;
+  void update() override {
+    if (Time::frameCount() != 5) return;
+    switch (what) {
+      case DestroyWhat::object: destroy(target->gameObject()); break;
+      case DestroyWhat::component: destroy(*target); break;
+      case DestroyWhat::parent: destroy(target->transform().parent()->gameObject()); break;
+    }
+  }
+};
+
+struct GoingCase {
+  const char* name;
+  DestroyWhat what;
+};
+
+class CoreGoing : public CoreScheduling, public ::testing::WithParamInterface<GoingCase> {};
+
+TEST_P(CoreGoing, DelayedCallsAndRoutinesStopInTheFrameTheirOwnerIsDestroyed) {
+  GameObject& parent = SceneManager::activeScene().createObject("parent");
+  std::vector<std::string> marks;
+  Busybody& b = parent.createChild("busy").addComponent<Busybody>();
+  b.marks = &marks;
+  b.invoke("Shoot", 0.1f);  // due in frame 5, after the updates
+  b.startRoutine(b.tick());
+  Destroyer& d = SceneManager::activeScene().createObject("destroyer").addComponent<Destroyer>();
+  d.what = GetParam().what;
+  d.target = &b;
+  engine.runFrames(8, kFrame);
+  EXPECT_EQ(marks, (std::vector<std::string>{"tick@1", "tick@2", "tick@3", "tick@4"}));
+  EXPECT_EQ(engine.routines().count(), 0u);
+  EXPECT_EQ(engine.scheduler().pendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, CoreGoing,
+                         ::testing::Values(GoingCase{"its_object", DestroyWhat::object},
+                                           GoingCase{"the_component", DestroyWhat::component},
+                                           GoingCase{"its_parent", DestroyWhat::parent}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

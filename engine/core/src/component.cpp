@@ -25,6 +25,10 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !state_.removed && owner_ && owner_->activeInHierarchy();
 }
 
+bool Component::isGoing() const {
+  return state_.removed || state_.destroying || (owner_ && owner_->removed());
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -80,7 +84,7 @@ bool Component::isInvoking(std::string_view name) const {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-  if (!Engine::exists() || state_.removed) return 0;
+  if (!Engine::exists() || isGoing()) return 0;
   return Engine::current().routines().start(*this, std::move(routine));
 }
 

@@ -415,7 +415,9 @@ void destroy(GameObject& obj, float delay) {
 }
 
 void destroy(Component& component) {
-  if (!g_engine || component.engineState().removed) return;
+  Component::EngineState& st = component.engineState();
+  if (!g_engine || st.removed || st.destroying) return;
+  st.destroying = true;
   g_engine->impl().componentRemovals.emplace_back(&component);
 }
 

@@ -96,8 +96,8 @@ void RoutineRunner::runDue() {
     Entry& e = entries_[i];
     if (!e.handle) continue;
     Component* owner = e.owner;
-    if (owner->engineState().removed) {
-      // the owner goes away: retireComponent stops it; nothing to resume here
+    if (owner->isGoing()) {
+      // the owner goes away at the end of the frame, which stops it: nothing to resume here
       continue;
     }
     if (step(entries_[i])) {

@@ -105,8 +105,8 @@ void Scheduler::runDue() {
       release(item.slot);
     }
     // Calls on disabled components still run, as delayed calls belong to the component, not its
-    // enabled state; calls on inactive objects wait is not promised either way. Removed: never.
-    if (owner && !owner->engineState().removed) fn(*owner, OpArg{}, name);
+    // enabled state. Destroyed (also earlier in this frame, or its object): never.
+    if (owner && !owner->isGoing()) fn(*owner, OpArg{}, name);
   }
   for (const QueueItem& q : again) {
     const Slot& s = slots_[q.slot];
