@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <ctime>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +103,33 @@ TEST_F(PreferencesStore, TypesDoNotLeakIntoEachOther) {
   p.setFloat("f", 2.5f);
   EXPECT_FLOAT_EQ(p.getFloat("f"), 2.5f);
   EXPECT_EQ(p.getString("f"), "");
+}
+
+TEST_F(PreferencesStore, DamagedFileNeverReplacesAnEarlierAsideFile) {
+  // Aside files already there under the names this second and the next would give.
+  std::vector<fs::path> earlier;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t : {now, now + 1}) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    earlier.push_back(dir / ("prefs.db.corrupt-" + std::string(stamp)));
+    std::ofstream(earlier.back(), std::ios::binary) << "earlier damage";
+  }
+  std::ofstream(file, std::ios::binary) << "new damage";
+  EXPECT_TRUE(Preferences::instance().persistent());
+  for (const fs::path& p : earlier) {
+    std::ifstream in(p);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier damage") << p;
+  }
+  int withNewDamage = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) != 0) continue;
+    std::ifstream in(e.path());
+    withNewDamage += std::string(std::istreambuf_iterator<char>(in), {}) == "new damage";
+  }
+  EXPECT_EQ(withNewDamage, 1);
 }
 
 }  // namespace

@@ -133,7 +133,10 @@ struct Preferences::Impl {
     std::string why;
     if (tryOpen(why)) return;
     if (std::filesystem::exists(file, ec)) {
-      const std::filesystem::path aside = file.string() + ".corrupt-" + timestamp();
+      // Never onto an earlier aside file (two failures within a second): rename would replace it.
+      const std::string stem = file.string() + ".corrupt-" + timestamp();
+      std::filesystem::path aside = stem;
+      for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
       std::filesystem::rename(file, aside, ec);
       for (const char* suffix : {"-wal", "-shm"}) {
         const std::filesystem::path side = file.string() + suffix;
