@@ -348,4 +348,41 @@ INSTANTIATE_TEST_SUITE_P(Owners, CoreGoing,
                                            GoingCase{"its_parent", DestroyWhat::parent}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  void fixedUpdate() override { ++steps; }
+};
+
+struct StepCase {
+  const char* name;
+  float frameTime;
+  float timeScale;
+  int frames;
+  int steps;
+  double gameTime;
+};
+
+class CorePhysicsSteps : public CoreScheduling, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(CorePhysicsSteps, StepsOfTwoHundredthsFollowScaledTimeUpToTheCap) {
+  const StepCase& c = GetParam();
+  StepCounter& counter = SceneManager::activeScene().createObject("o").addComponent<StepCounter>();
+  Time::setTimeScale(c.timeScale);
+  engine.runFrames(c.frames, c.frameTime);
+  Time::setTimeScale(1);
+  EXPECT_EQ(counter.steps, c.steps);
+  EXPECT_NEAR(Time::time(), c.gameTime, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CorePhysicsSteps,
+    ::testing::Values(StepCase{"one_step_a_frame", 0.02f, 1, 10, 10, 0.2},
+                      StepCase{"sixty_frames_a_second", 1.0f / 60, 1, 60, 50, 1.0},
+                      StepCase{"paused", 0.02f, 0, 10, 0, 0},
+                      StepCase{"half_speed", 0.02f, 0.5f, 10, 5, 0.1},
+                      StepCase{"stalls_are_cut_to_a_tenth", 1.0f, 1, 3, 15, 0.3},
+                      StepCase{"catch_up_capped_at_five_steps", 0.1f, 2, 2, 10, 0.4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
