@@ -174,6 +174,25 @@ TEST_F(CoreTween, StartNotificationComesInTheFrameTheDelayEnds) {
   EXPECT_FLOAT_EQ(o.transform().position().x, 0);
 }
 
+TEST_F(CoreTween, NotificationForATargetThatHasGoneReachesNobodyElse) {
+  GameObject& coin = SceneManager::activeScene().createObject("coin");
+  Listener& own = coin.addComponent<Listener>();
+  GameObject& hud = SceneManager::activeScene().createObject("hud");
+  hud.addComponent<Listener>();
+  TweenOptions opt;
+  opt.time = 0.1f;
+  opt.onComplete = "Started";
+  opt.onCompleteTarget = &hud;
+  Tween::moveToY(coin, 1, opt);
+  engine.frame(kFrame);
+  destroy(hud);
+  LogCapture log;
+  engine.runFrames(10, kFrame);
+  EXPECT_TRUE(own.got.empty()) << "the tweened object is not the target";
+  EXPECT_EQ(log.count(LogLevel::Error), 0u);
+  EXPECT_FLOAT_EQ(coin.transform().position().y, 1);
+}
+
 struct EaseCase {
   EaseType type;
   float t;

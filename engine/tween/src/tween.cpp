@@ -59,7 +59,8 @@ void collectTints(GameObject& obj, std::vector<std::pair<Ref<Component>, Color>>
 
 void notify(const Ref<GameObject>& explicitTarget, const Ref<GameObject>& tweened, const std::string& op,
             const std::any& arg) {
-  if (op.empty()) return;
+  // A target that has gone since hears nothing; the tweened object is only the default.
+  if (op.empty() || explicitTarget.expired()) return;
   GameObject* to = explicitTarget ? explicitTarget.get() : tweened.get();
   if (to) to->sendMessage(op, arg);
 }
