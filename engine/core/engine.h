@@ -34,7 +34,8 @@ class SceneManager {
   static bool hasScene(std::string_view name);
   // Loads at the end of the current frame: every object not flagged to survive is removed.
   static void loadScene(std::string_view name);
-  // Loads now (start-up and tests; never from inside a frame).
+  // Loads now (start-up and tests). Asked from inside a frame or a load, it warns and loads at the
+  // end of the frame instead, as pulling the scene away under running code would free it.
   static void loadSceneNow(std::string_view name);
   static Scene& activeScene();
   // The scene that holds objects that survive scene loads.

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 
 using namespace engine;
 
@@ -170,5 +171,68 @@ TEST(CoreTeardown, ObjectsMadeByTheLastDestroyedHooksGoWithTheirHooksRun) {
   EXPECT_EQ(Spares::sceneAtDestroy, "Untitled");
   EXPECT_FALSE(Engine::exists());
 }
+
+// Asks for another scene at once from one of its hooks, then goes on using itself.
+class ImpatientLoader : public Component {
+ public:
+  enum class From { update, routine, destroyedHook };
+  From from = From::update;
+  int* uses = nullptr;
+  void onCreated() override {
+    if (from == From::routine) startRoutine(loadLater());
+  }
+  void update() override {
+    if (from == From::update) loadAndGoOn();
+  }
+  void onDestroy() override {
+    if (from == From::destroyedHook) loadAndGoOn();
+  }
+
+ private:
+  void loadAndGoOn() {
+    SceneManager::loadSceneNow("Next");
+    ++*uses;  // still here: the load waits for the end of the frame
+  }
+  Routine loadLater() {
+    co_await nextFrame();
+    loadAndGoOn();
+  }
+};
+
+struct ImpatientCase {
+  const char* name;
+  ImpatientLoader::From from;
+};
+
+class CoreImpatientLoad : public CoreScene, public ::testing::WithParamInterface<ImpatientCase> {};
+
+TEST_P(CoreImpatientLoad, LoadAskedForAtOnceFromInsideAFrameWaitsForItsEnd) {
+  int uses = 0;
+  SceneManager::registerScene("Next", [](Scene& s) { s.createObject("next-thing"); });
+  SceneManager::registerScene("First", [&](Scene& s) {
+    auto& l = s.createObject("loader").addComponent<ImpatientLoader>();
+    l.from = GetParam().from;
+    l.uses = &uses;
+  });
+  SceneManager::loadSceneNow("First");
+  LogCapture log;
+  engine.frame();
+  if (GetParam().from == ImpatientLoader::From::destroyedHook) {
+    SceneManager::loadScene("First");  // unloading the loader asks for "Next" from its destroyed hook
+    engine.frame();
+    EXPECT_EQ(SceneManager::activeScene().name(), "First");
+  }
+  engine.frame();
+  EXPECT_EQ(SceneManager::activeScene().name(), "Next");
+  EXPECT_NE(findObjectByName("next-thing"), nullptr);
+  EXPECT_GE(uses, 1);
+  EXPECT_TRUE(log.contains("loads at the end of the frame"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, CoreImpatientLoad,
+                         ::testing::Values(ImpatientCase{"update", ImpatientLoader::From::update},
+                                           ImpatientCase{"routine", ImpatientLoader::From::routine},
+                                           ImpatientCase{"destroyed_hook", ImpatientLoader::From::destroyedHook}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -328,10 +328,10 @@ void Engine::endOfFrame() {
     }
   }
   impl.removeObjectsNow();
-  if (!impl.pendingLoad.empty()) {
+  if (!impl.pendingLoad.empty() && !impl.loading) {
     const std::string name = std::move(impl.pendingLoad);
     impl.pendingLoad.clear();
-    SceneManager::loadSceneNow(name);
+    impl.loadNow(name);
   }
 }
 
@@ -376,21 +376,37 @@ void SceneManager::loadScene(std::string_view name) {
 }
 
 void SceneManager::loadSceneNow(std::string_view name) {
-  Engine::Impl& impl = Engine::current().impl();
-  auto it = impl.sceneBuilders.find(name);
-  if (it == impl.sceneBuilders.end()) {
+  Engine& engine = Engine::current();
+  Engine::Impl& impl = engine.impl();
+  if (!hasScene(name)) {
     Log::error("[core] no scene named \"" + std::string(name) + "\"");
     return;
   }
-  impl.removeObjectsNow();
+  if (engine.inFrame() || impl.loading) {
+    // Game code in a frame stage (a hook, a report, a routine) or in a load must not pull the scene
+    // away under the code that is running: the load waits for the end of the frame.
+    Log::warning("[core] scene \"" + std::string(name) + "\" asked to load at once from inside a frame or a load; " +
+                 "it loads at the end of the frame");
+    impl.pendingLoad = std::string(name);
+    return;
+  }
+  impl.loadNow(name);
+}
+
+void Engine::Impl::loadNow(std::string_view name) {
+  auto it = sceneBuilders.find(name);
+  if (it == sceneBuilders.end()) return;
+  loading = true;
+  removeObjectsNow();
   // Unload while the old scene is still the active one: destroyed hooks may look it up.
-  impl.active->destroyAllObjects();
-  impl.active = std::make_unique<Scene>(std::string(name));
+  active->destroyAllObjects();
+  active = std::make_unique<Scene>(std::string(name));
   SceneManager::Builder builder = it->second;  // a copy: the builder may register scenes
   {
     CreationBatch batch;
-    builder(*impl.active);
+    builder(*active);
   }
+  loading = false;
 }
 
 Scene& SceneManager::activeScene() { return *Engine::current().impl().active; }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct Engine::Impl {
   std::unique_ptr<Scene> active;
   std::unique_ptr<Scene> persistent;
   std::string pendingLoad;
+  bool loading = false;  // a scene is being unloaded and built: further loads wait
 
   // Components by the per-frame hooks they override, in the order they were added.
   std::vector<Component*> updateList;
@@ -47,6 +49,8 @@ struct Engine::Impl {
   void removeComponentsNow();
   void removeFlaggedObjectsOf(Scene& scene);
   void removeObjectsNow();
+  // Unloads the active scene and builds the named one (a registered name).
+  void loadNow(std::string_view name);
   void unloadScene(Scene& scene);
 };
 
