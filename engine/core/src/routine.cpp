@@ -145,8 +145,10 @@ void RoutineRunner::stopAll(Component& owner) {
 
 size_t RoutineRunner::count() const {
   size_t n = 0;
-  for (const Entry& e : entries_) n += e.handle ? 1 : 0;
-  return n + started_.size();
+  for (auto* list : {&entries_, &started_}) {
+    for (const Entry& e : *list) n += e.handle ? 1 : 0;
+  }
+  return n;
 }
 
 void RoutineRunner::clear() {
