@@ -16,12 +16,14 @@ class Component;
 
 class Scheduler {
  public:
-  // False when the component offers no such operation (an error line is written).
+  // False when the component offers no such operation or a time is not finite (an error line is
+  // written).
   bool schedule(Component& c, std::string_view name, float delay, float repeatRate);
   void cancel(Component& c, std::string_view name);
   void cancelAll(Component& c);
   bool isScheduled(const Component& c, std::string_view name) const;
   // Runs every call due at the current game time, earliest first; equal times in schedule order.
+  // Calls scheduled by these calls wait for the next pass, however soon they are due.
   void runDue();
   size_t pendingCount() const { return live_; }
   void clear();
