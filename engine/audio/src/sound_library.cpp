@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/text_lines.h"
 #include "engine/storage/resources.h"
 
 namespace engine {
@@ -36,21 +37,15 @@ bool SoundLibrary::load(std::string_view folder) {
   const std::string soundsPath = base + "/sounds.txt";
   int count = 0;
   if (auto text = Resources::readText(soundsPath)) {
-    std::string_view all = *text;
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos <= all.size()) {
-      size_t nl = all.find('\n', pos);
-      if (nl == std::string_view::npos) nl = all.size();
-      std::string_view line = all.substr(pos, nl - pos);
-      pos = nl + 1;
-      ++lineNo;
+    TextLines lines(*text);
+    std::string_view line;
+    while (lines.next(line)) {
       line = Synth::stripComment(line);
       if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
       SoundDesc d;
       std::string error;
       if (!Synth::parseSound(line, d, &error)) {
-        Log::error("[audio] " + soundsPath + " line " + std::to_string(lineNo) + ": " + error);
+        Log::error("[audio] " + soundsPath + " line " + std::to_string(lines.number()) + ": " + error);
         clean = false;
         continue;
       }

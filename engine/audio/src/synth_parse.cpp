@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/synth.h"
+#include "engine/core/text_lines.h"
 
 namespace engine {
 namespace {
@@ -376,9 +377,9 @@ bool Synth::parseMusic(std::string_view text, MusicDesc& out, std::string* error
   MusicDesc d;
   d.name = out.name;
   std::string error;
-  int lineNo = 0;
+  TextLines lines(text);
   auto fail = [&] {
-    if (errorOut) *errorOut = "line " + std::to_string(lineNo) + ": " + error;
+    if (errorOut) *errorOut = "line " + std::to_string(lines.number()) + ": " + error;
     return false;
   };
   auto findVoice = [&](std::string_view name) -> MusicVoice* {
@@ -387,13 +388,8 @@ bool Synth::parseMusic(std::string_view text, MusicDesc& out, std::string* error
     }
     return nullptr;
   };
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++lineNo;
+  std::string_view line;
+  while (lines.next(line)) {
     line = Synth::stripComment(line);
     const auto w = words(line);
     if (w.empty()) continue;
@@ -456,7 +452,6 @@ bool Synth::parseMusic(std::string_view text, MusicDesc& out, std::string* error
     }
   }
   if (d.totalSteps() == 0) {
-    lineNo = 0;
     error = "the piece has no notes";
     if (errorOut) *errorOut = error;
     return false;

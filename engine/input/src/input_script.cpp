@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/text_lines.h"
 
 namespace engine {
 namespace {
@@ -119,18 +120,13 @@ long InputScript::lastFrame() const {
 
 bool InputScript::parse(std::string_view text, InputScript& out, std::string* error) {
   InputScript result;
-  int lineNo = 0;
+  TextLines lines(text);
   auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    if (error) *error = "line " + std::to_string(lines.number()) + ": " + why;
     return false;
   };
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++lineNo;
+  std::string_view line;
+  while (lines.next(line)) {
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto w = splitWords(line);
     if (w.empty()) continue;
