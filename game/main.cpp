@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -18,6 +19,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/user_data.h"
 #include "game/level/level_dump.h"
+#include "game/monetisation/channel_choice.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -33,6 +35,8 @@ const char* kUsage =
     "  --scene NAME         start in the scene NAME (e.g. testbed.sprites) instead of the game\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
     "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
+    "  --channel NAME       bind the publisher SDK channel NAME (e.g. Test, Orb; a name or a number);\n"
+    "                       desktop builds bind Test without it\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::string screenshot;
   std::string startScene;
+  std::optional<QGame::AppChannel> channel;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char* flag) -> const char* {
@@ -76,6 +81,14 @@ int main(int argc, char** argv) {
       startScene = value(a);
     } else if (!std::strcmp(a, "--data-dir")) {
       engine::UserData::setDirectory(value(a));
+    } else if (!std::strcmp(a, "--channel")) {
+      const char* name = value(a);
+      channel = game::parseChannelName(name);
+      if (!channel) {
+        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", name,
+                     game::channelNamesList().c_str());
+        return 2;
+      }
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.empty() && frames < 0) frames = 2;
 
+  game::applyChannelChoice(channel);
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
@@ -110,8 +124,10 @@ int main(int argc, char** argv) {
   std::shared_ptr<engine::Texture> shot;
   if (shown && !screenshot.empty()) {
     // Read the frame back at the end of its drawing stage, before a window presents it.
-    engine.hooks().draw.push_back([shown, &shot, frames, drawn = 0L]() mutable {
-      if (++drawn == frames) shot = shown->capture();
+    // The engine runs a copy of each hook, so the count lives outside the hook.
+    auto drawn = std::make_shared<long>(0);
+    engine.hooks().draw.push_back([shown, &shot, frames, drawn] {
+      if (++*drawn == frames) shot = shown->capture();
     });
   }
   if (display) app.setBackend(std::move(display));

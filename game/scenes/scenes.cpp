@@ -1,12 +1,17 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/monetisation/desktop_test_sdk.h"
+#include "game/ui/menu_scene.h"
 
 namespace game {
 
 void registerScenes() {
-  // The start scene is empty until the SDK start-up component exists.
-  engine::SceneManager::registerScene(kStartScene, [](engine::Scene&) {});
+  engine::SceneManager::registerScene(kStartScene, buildStartScene);
+  engine::SceneManager::registerScene(kMenuSceneName, buildMenuScene);
+#if !defined(__ANDROID__)
+  registerDesktopTestChannel();  // the test channel's adverts show a panel
+#endif
 }
 
 }  // namespace game

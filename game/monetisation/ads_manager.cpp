@@ -1,0 +1,33 @@
+#include "game/monetisation/ads_manager.h"
+
+#include "engine/core/log.h"
+#include "game/monetisation/qgame_manager.h"
+
+namespace game {
+namespace {
+// A level started on its own (--level) has no start scene and so no SDK manager: no advert then.
+QgameManager* manager(const char* what) {
+  QgameManager* m = QgameManager::Instance();
+  if (!m) engine::Log::warning(std::string("[AdsManager] ") + what + ": no QgameManager (the SDK was not started)");
+  return m;
+}
+}  // namespace
+
+AdsManager& AdsManager::Instance() {
+  static AdsManager instance;
+  return instance;
+}
+
+void AdsManager::showInter(Enums::AdLocation) {
+  if (auto* m = manager("showInter")) m->TryShowInter();
+}
+
+void AdsManager::ShowBanner() {
+  if (auto* m = manager("ShowBanner")) m->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+  if (auto* m = manager("HideBanner")) m->HideBanner();
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+// The start scene and the menu scene: their names and builders.
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+inline constexpr const char* kMenuSceneName = "MenuScene";
+inline constexpr const char* kGameSceneName = "GameScene";
+
+// The start scene: the SDK start-up (QgameManager), the purchase and advert controllers, and a
+// loading picture while the SDK starts.
+void buildStartScene(engine::Scene& scene);
+// The main menu and the level select.
+void buildMenuScene(engine::Scene& scene);
+
+}  // namespace game
