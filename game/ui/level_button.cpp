@@ -24,7 +24,7 @@ void LevelButton::InitButton(int level, float x, float y) {
   if (auto* rt = getComponent<engine::RectTransform>()) rt->setAnchoredPosition({x, y});
 
   const int k = SavedProgress::stars(lvl);
-  const bool open = lvl < 2 || SavedProgress::levelUnlocked(lvl) || StaticStrings::UnlockAllLevels;
+  const bool open = lvl < 2 || SavedProgress::levelUnlocked(lvl) || unlockAllLevels;
   if (open) {
     if (lvl % 10 == 0) {
       if (textObject) textObject->setActive(false);

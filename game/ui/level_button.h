@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "game/core/static_strings.h"
 
 namespace engine {
 class Text;
@@ -29,6 +30,9 @@ class LevelButton : public engine::Component {
   // Whether the level's map is in the build. Levels without one say so with a toast and stay in the
   // menu. Set by the scene registration; by default every level has one.
   static std::function<bool(int level)> levelHasMap;
+  // Opens every button without touching the saved keys (StaticStrings::UnlockAllLevels; tests and
+  // debug builds switch it).
+  static inline bool unlockAllLevels = StaticStrings::UnlockAllLevels;
   static constexpr const char* kNoMapText = "该关卡尚未开放，敬请期待！";
 
   void InitButton(int lvl, float x, float y);
