@@ -9,6 +9,7 @@ namespace game {
 void registerScenes() {
   engine::SceneManager::registerScene(kStartScene, buildStartScene);
   engine::SceneManager::registerScene(kMenuSceneName, buildMenuScene);
+  engine::SceneManager::registerScene(kStoreTestbedScene, buildStoreTestbed);
 #if !defined(__ANDROID__)
   registerDesktopTestChannel();  // the test channel's adverts show a panel
 #endif

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/game_manager.h"
 #include "game/core/static_strings.h"
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/iap_controller.h"
@@ -20,6 +21,7 @@
 #include "game/ui/menu_effect.h"
 #include "game/ui/menu_widgets.h"
 #include "game/ui/start_game.h"
+#include "game/ui/store_panel.h"
 
 namespace game {
 namespace {
@@ -203,6 +205,18 @@ void buildMenuScene(engine::Scene& scene) {
   addButton(rate, call(&StartGame::RateButton));
   moreButton.onClick().addListener(call(&StartGame::OnMoreGameButton));
   addButton(back, call(&StartGame::ShowMainMenuGUI));
+}
+
+void buildStoreTestbed(engine::Scene& scene) {
+  addMonetisation(scene);
+  GameManager::Instance().coins = 450;
+  GameManager::Instance().menusBackSprite = menuSprite("world_1");
+  engine::GameObject& canvas = makeCanvas(scene, "Canvas", 0);
+  engine::GameObject& hudCoins = uiObject(canvas, "CoinsText", {0, 1}, {80, -40}, {140, 60});
+  addText(hudCoins, "", 20, engine::TextAnchor::MiddleCenter, kCream);
+  GameManager::Instance().gameCoinsObject = &hudCoins;
+  engine::GameObject& store = fullObject(canvas, "StoreGUI");
+  buildStorePanel(store, [] { engine::Log::info("[testbed] store closed"); });
 }
 
 }  // namespace game

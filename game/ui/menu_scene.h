@@ -17,3 +17,10 @@ void buildStartScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
 
 }  // namespace game
+
+namespace game {
+// "testbed.store": the store panel alone over a world picture, with 450 coins (screenshots, trying
+// the cards by hand).
+inline constexpr const char* kStoreTestbedScene = "testbed.store";
+void buildStoreTestbed(engine::Scene& scene);
+}  // namespace game

@@ -52,6 +52,7 @@ void StartGame::onCreated() {
   gm.loadingGUIMenu = LoadingGUI;
   InitWorldsGUI();
   refreshMoreGames();
+  engine::Log::info("[StartGame] menu opened");
 }
 
 void StartGame::refreshMoreGames() {
