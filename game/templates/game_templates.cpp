@@ -7,6 +7,8 @@
 #include "engine/core/templates.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
+#include "game/enemies/enemy_obstacle.h"
+#include "game/enemies/walker_templates.h"
 #include "game/level/map_loader.h"
 #include "game/objects/block_bonus.h"
 #include "game/objects/block_bonus_hidden.h"
@@ -144,6 +146,7 @@ void groundEnd(GameObject& parent, const char* name) {
   GameObject& end = parent.createChild(name);
   end.setTag(Tags::EnemyObstacle);
   parts::box(end, {0.5f, 0.5f}, {0, 0}, true);
+  end.addComponent<EnemyObstacle>();
 }
 
 void buildPhysics(GameObject& obj) {
@@ -237,7 +240,9 @@ const std::vector<Entry>& entries() {
     std::vector<Entry> e;
     e.push_back({"playerPrefab", buildPlayer});
     for (const EnemySpec& spec : kEnemies) {
-      e.push_back({spec.name, [&spec](GameObject& obj) { buildEnemy(obj, spec); }});
+      e.push_back({spec.name, [&spec](GameObject& obj) {
+                     if (!buildWalker(obj, spec.name)) buildEnemy(obj, spec);
+                   }});
     }
     e.push_back({"verticalPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
     e.push_back({"horizontalPlatofrmPrefab", buildHorizontalPlatform});
