@@ -50,4 +50,10 @@ inline constexpr const char* Default = "Default";
 // The physics layer a landed falling block moves to.
 inline constexpr int kLandedBlockPhysicsLayer = 0;
 
+// Physics layers of the hero's pieces: its projectiles never meet it or each other, and the wall at
+// the camera's left edge stops only the hero.
+inline constexpr int kPlayerPhysicsLayer = 8;
+inline constexpr int kBulletPhysicsLayer = 9;
+inline constexpr int kCameraWallPhysicsLayer = 10;
+
 }  // namespace game
