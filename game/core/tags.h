@@ -57,4 +57,10 @@ inline constexpr int Enemy = 9;   // enemies' solid bodies
 // The physics layer a landed falling block moves to.
 inline constexpr int kLandedBlockPhysicsLayer = 0;
 
+// Physics layers of the hero's pieces: its projectiles never meet it or each other, and the wall at
+// the camera's left edge stops only the hero.
+inline constexpr int kPlayerPhysicsLayer = 8;
+inline constexpr int kBulletPhysicsLayer = 9;
+inline constexpr int kCameraWallPhysicsLayer = 10;
+
 }  // namespace game

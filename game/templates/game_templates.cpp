@@ -15,6 +15,7 @@
 #include "game/objects/destroy_block.h"
 #include "game/objects/moving_platform_horizontal.h"
 #include "game/objects/physics_collider_object.h"
+#include "game/templates/player_templates.h"
 #include "game/templates/template_parts.h"
 
 namespace game {
@@ -26,23 +27,6 @@ using parts::Body;
 
 // Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
 constexpr Vec2 kTileCentre{0.5f, -0.5f};
-
-// --- player ---
-void buildPlayer(GameObject& obj) {
-  obj.setTag(Tags::Player);
-  parts::body(obj, Body::Dynamic);
-  parts::box(obj, {0.8f, 0.9f}, kTileCentre, false);
-  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
-  GameObject& feet = obj.createChild("Feet");
-  feet.setTag(Tags::PlayerFeet);
-  parts::box(feet, {0.6f, 0.2f}, {0.5f, -0.95f}, true);
-  // The body trigger meets enemies, coins, power-ups and the level's zones.
-  GameObject& bodyTrigger = obj.createChild("BodyTrigger");
-  parts::box(bodyTrigger, {0.8f, 0.9f}, kTileCentre, true);
-  GameObject& head = obj.createChild("Head");
-  head.setTag(Tags::PlayerHead);
-  parts::box(head, {0.5f, 0.2f}, {0.5f, -0.05f}, true);
-}
 
 // --- enemies ---
 struct EnemySpec {
