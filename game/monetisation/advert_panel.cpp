@@ -44,10 +44,8 @@ void AdvertPanel::Show(Kind kind, std::function<void()> done) {
   addImage(cover, {}, {0.02f, 0.02f, 0.06f, 0.82f});
   engine::GameObject& card = uiObject(root, "Card", {0.5f, 0.5f}, {0, 10}, {420, 300});
   addImage(card, sheetSprite("store", "advert_panel"));
-  engine::GameObject& title = uiObject(card, "Title", {0.5f, 1}, {0, -44}, {380, 44});
+  engine::GameObject& title = uiObject(card, "Title", {0.5f, 1}, {0, -26}, {380, 36});
   addText(title, video ? "奖励视频" : "广告", 30, engine::TextAnchor::MiddleCenter, kGold);
-  engine::GameObject& body = uiObject(card, "Body", {0.5f, 0.5f}, {0, 4}, {360, 90});
-  addText(body, video ? "看完视频即可获得奖励" : "广告时间，马上回来", 22, engine::TextAnchor::MiddleCenter, kCream);
   engine::GameObject& count = uiObject(card, "Countdown", {0.5f, 0}, {-70, 44}, {160, 40});
   engine::Text& countText = addText(count, "", 22, engine::TextAnchor::MiddleCenter, engine::Color::white());
   engine::GameObject& skip = uiObject(card, "SkipButton", {0.5f, 0}, {90, 44}, {140, 48});

@@ -2,17 +2,25 @@
 
 #include "engine/core/engine.h"
 #include "game/monetisation/desktop_test_sdk.h"
+#include "game/monetisation/monetisation_hooks.h"
+#include "game/scenes/game_scene.h"
+#include "game/templates/game_templates.h"
+#include "game/ui/game_menus_controller.h"
 #include "game/ui/menu_scene.h"
 
 namespace game {
 
 void registerScenes() {
   engine::SceneManager::registerScene(kStartScene, buildStartScene);
+  registerGameTemplates();
+  engine::SceneManager::registerScene(kGameSceneName, [](engine::Scene& s) { buildGameScene(s); });
   engine::SceneManager::registerScene(kMenuSceneName, buildMenuScene);
   engine::SceneManager::registerScene(kStoreTestbedScene, buildStoreTestbed);
 #if !defined(__ANDROID__)
   registerDesktopTestChannel();  // the test channel's adverts show a panel
 #endif
+  installMonetisationHooks();
+  registerGameReportProvider();
 }
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #pragma once
-// The start scene and the menu scene: their names and builders.
+// The start scene and the menu scene builders. (The scene names, kMenuSceneName and kGameSceneName,
+// are the level flow's: game/ui/game_menus_controller.h.)
+
+#include "game/ui/game_menus_controller.h"
 
 namespace engine {
 class Scene;
 }
 
 namespace game {
-
-inline constexpr const char* kMenuSceneName = "MenuScene";
-inline constexpr const char* kGameSceneName = "GameScene";
 
 // The start scene: the SDK start-up (QgameManager), the purchase and advert controllers, and a
 // loading picture while the SDK starts.

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace programtest {
+namespace menuprogram {
 
 struct Run {
   int status = -1;
@@ -23,8 +23,10 @@ struct Run {
   }
 };
 
-inline Run runProgram(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" BRICKLAND_PROGRAM "' " + args + " 2>&1";
+// `env` goes before the program ("BRICKLAND_ASSETS=/some/dir").
+inline Run runProgram(const std::string& args, const std::string& env = "") {
+  const std::string cmd =
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" BRICKLAND_PROGRAM "' " + args + " 2>&1";
   Run r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -51,4 +53,4 @@ struct DataDir {
   std::filesystem::path path;
 };
 
-}  // namespace programtest
+}  // namespace menuprogram
