@@ -103,6 +103,20 @@ TEST_F(StartUp, InterstitialsAskTheFlagAndEveryMomentMakesTheSameCall) {
   EXPECT_EQ(RecordingSdk::intersShown, 2);
 }
 
+TEST_F(StartUp, AfterRemoveAdsNoInterstitialOrBannerIsAskedFor) {
+  startManager();
+  frames(2);
+  SavedProgress::setRemovedAds();
+  engine::LogCapture log;
+  game::AdsManager::Instance().showInter(game::Enums::AdLocation::LevelComplete);
+  game::AdsManager::Instance().ShowBanner();
+  EXPECT_EQ(RecordingSdk::intersShown, 0);
+  EXPECT_FALSE(log.contains("显示横幅"));
+  EXPECT_TRUE(log.contains("adverts removed by purchase"));
+  game::AdsManager::Instance().HideBanner();  // hiding is always fine
+  EXPECT_TRUE(log.containsExact("隐藏横幅"));
+}
+
 TEST_F(StartUp, RewardedVideoCallsSuccessOnlyForAWatchedVideo) {
   startManager();
   frames(2);
