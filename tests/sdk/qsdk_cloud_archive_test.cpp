@@ -63,9 +63,11 @@ class QSDKCloudArchiveTest : public sdktest::SdkTest {
         std::string(QSDKCloudArchive::PLAYER_PREF_CLOUD_ARCHIVE_KEY_CACHE_PREFIX) + "_u1", QJson::ToJson(doc));
   }
 
-  QSDKCloudArchive& start(int64_t serviceVersion, int64_t timeStamp = nowMs()) {
+  // `autoUpload`: seconds between automatic upload checks (long enough to stay out of the way by
+  // default).
+  QSDKCloudArchive& start(int64_t serviceVersion, int64_t timeStamp = nowMs(), float autoUpload = 1000.0f) {
     QSDKCloudArchive& a = QSDKCloudArchive::CreateInstance(true);
-    a.AutoUploadDelay = 0.5f;
+    a.AutoUploadDelay = autoUpload;
     QHttpClient* c = client;
     a.Initialize(
         "u1", timeStamp, serviceVersion,
@@ -203,7 +205,7 @@ TEST_F(QSDKCloudArchiveTest, AfterAFailedFetchLocalDataServesButNoUploadGoesOutU
 TEST_F(QSDKCloudArchiveTest, ARefusedUploadIsRetriedByTheNextAutomaticCheck) {
   server.on("GET", kGet, Reply{200, R"({"succeed":true,"data":{"archive":"","hasArchive":false}})"});
   server.on("POST", kSync, Reply{200, R"({"succeed":false,"code":9,"codeMsg":"busy"})"});
-  QSDKCloudArchive& a = start(1);
+  QSDKCloudArchive& a = start(1, nowMs(), 0.5f);
   a.SetData("k", 1, "x");
   ASSERT_TRUE(pump([&] { return a.Status() == ComparisonStatus::Success && a.Modified(); }));
   ASSERT_TRUE(pump([&] { return ends == 1; }));  // the automatic check sent it; refused
