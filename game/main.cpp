@@ -18,6 +18,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/user_data.h"
 #include "game/level/level_dump.h"
+#include "game/monetisation/orb_hooks.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
+  game::InstallOrbHooks();
   engine::registerTestbedScenes();
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {

@@ -54,6 +54,9 @@ OrbSdk::~OrbSdk() {
 void OrbSdk::OnCreate() {
   engine::Log::info("[OrbSdk] OnCreate...");
   _kilnPlayerJava = std::make_unique<AndroidKilnPlayerInstance>();
+  // The manager brings the receiver of the activity's answers: answers to calls that go to the
+  // interface directly (gifts) must find it too.
+  Manager();
   OrbSDKInterface& iface = Interface();
   std::weak_ptr<bool> alive = alive_;
   auto guard = [alive] { return !alive.expired(); };
