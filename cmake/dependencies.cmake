@@ -13,6 +13,8 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# libsndfile decodes the SDK's downloaded audio files (WAV, and MP3 through its mpg123 back-end).
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # cpp-httplib (tests and benchmarks use it for local servers): Debian ships it compiled, with a
 # declarations-only /usr/include/httplib.h and libcpp-httplib.so. PkgConfig::CPPHTTPLIB carries the
 # library and the feature macros (OpenSSL, zlib, brotli) its classes were built with; every file that

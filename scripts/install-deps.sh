@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   fonts-wqy-microhei xvfb xauth
   openjdk-17-jdk-headless
+  libsndfile1-dev
 )
 
 missing=()
