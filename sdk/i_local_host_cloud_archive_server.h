@@ -1,7 +1,7 @@
 #pragma once
-// The local cloud-archive simulation the facade routes to for channels without cloud saves. The
-// simulation itself lives with the cloud-archive services and installs itself with SetProvider; until
-// one is installed, local-routed calls answer like an unsupported feature.
+// The local cloud-archive simulation the facade routes to for channels without cloud saves. Acquire()
+// gives the one a build (or a test) installed with SetProvider, else LocalHostCloudArchiveServer, the
+// simulation kept in the preferences store.
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ class ILocalHostCloudArchiveServer {
   virtual void GetKeys(SdkResult<CloudArchiveGetKeysResult> success, SdkFail fail) = 0;
   virtual void UploadSync() = 0;
 
-  // Returns the simulation's singleton (making it on first use), or null.
+  // Returns the simulation's singleton (making it on first use); a provider may answer null.
   using Provider = std::function<ILocalHostCloudArchiveServer*()>;
   static void SetProvider(Provider provider);
   static ILocalHostCloudArchiveServer* Acquire();

@@ -7,9 +7,12 @@
 #include "engine/core/templates.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
+#include "game/enemies/enemy_obstacle.h"
+#include "game/enemies/walker_templates.h"
 #include "game/level/map_loader.h"
 #include "game/objects/object_templates.h"
 #include "game/objects/physics_collider_object.h"
+#include "game/templates/player_templates.h"
 #include "game/templates/template_parts.h"
 
 namespace game {
@@ -21,23 +24,6 @@ using parts::Body;
 
 // Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
 constexpr Vec2 kTileCentre{0.5f, -0.5f};
-
-// --- player ---
-void buildPlayer(GameObject& obj) {
-  obj.setTag(Tags::Player);
-  parts::body(obj, Body::Dynamic);
-  parts::box(obj, {0.8f, 0.9f}, kTileCentre, false);
-  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
-  GameObject& feet = obj.createChild("Feet");
-  feet.setTag(Tags::PlayerFeet);
-  parts::box(feet, {0.6f, 0.2f}, {0.5f, -0.95f}, true);
-  // The body trigger meets enemies, coins, power-ups and the level's zones.
-  GameObject& bodyTrigger = obj.createChild("BodyTrigger");
-  parts::box(bodyTrigger, {0.8f, 0.9f}, kTileCentre, true);
-  GameObject& head = obj.createChild("Head");
-  head.setTag(Tags::PlayerHead);
-  parts::box(head, {0.5f, 0.2f}, {0.5f, -0.05f}, true);
-}
 
 // --- enemies ---
 struct EnemySpec {
@@ -85,6 +71,7 @@ void groundEnd(GameObject& parent, const char* name) {
   GameObject& end = parent.createChild(name);
   end.setTag(Tags::EnemyObstacle);
   parts::box(end, {0.5f, 0.5f}, {0, 0}, true);
+  end.addComponent<EnemyObstacle>();
 }
 
 void buildPhysics(GameObject& obj) {
@@ -137,7 +124,9 @@ const std::vector<Entry>& entries() {
     std::vector<Entry> e;
     e.push_back({"playerPrefab", buildPlayer});
     for (const EnemySpec& spec : kEnemies) {
-      e.push_back({spec.name, [&spec](GameObject& obj) { buildEnemy(obj, spec); }});
+      e.push_back({spec.name, [&spec](GameObject& obj) {
+                     if (!buildWalker(obj, spec.name)) buildEnemy(obj, spec);
+                   }});
     }
     e.push_back({"verticalPlatofrmPrefab", objects::buildVerticalPlatform});
     e.push_back({"horizontalPlatofrmPrefab", objects::buildHorizontalPlatform});

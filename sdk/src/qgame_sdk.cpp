@@ -16,6 +16,7 @@
 #include "sdk/demo_sdk.h"
 #include "sdk/i_local_host_cloud_archive_server.h"
 #include "sdk/services/app_config.h"
+#include "sdk/services/local_host_cloud_archive_server.h"
 #include "sdk/services/q_http_client.h"
 #include "sdk/services/q_json.h"
 #include "sdk/services/toast_gui.h"
@@ -277,6 +278,10 @@ ILocalHostCloudArchiveServer::Provider& provider() {
 }  // namespace
 
 void ILocalHostCloudArchiveServer::SetProvider(Provider p) { provider() = std::move(p); }
-ILocalHostCloudArchiveServer* ILocalHostCloudArchiveServer::Acquire() { return provider() ? provider()() : nullptr; }
+// Without a provider of its own the build gets the simulation kept in the preferences store.
+ILocalHostCloudArchiveServer* ILocalHostCloudArchiveServer::Acquire() {
+  if (provider()) return provider()();
+  return &LocalHostCloudArchiveServer::Instance();
+}
 
 }  // namespace QGame

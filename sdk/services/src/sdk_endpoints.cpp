@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,12 @@ SdkEndpoints load() {
     if (auto it = j.find("PlatformApiBaseUrl"); it != j.end()) e.PlatformApiBaseUrl = it->get<std::string>();
     if (auto it = j.find("IpLocationBaseUrl"); it != j.end()) e.IpLocationBaseUrl = it->get<std::string>();
     if (auto it = j.find("SeaTimeUrls"); it != j.end()) e.SeaTimeUrls = it->get<std::vector<std::string>>();
+    for (auto [name, field] : {std::pair{"QgpDevelopmentBaseUrl", &e.QgpDevelopmentBaseUrl},
+                               std::pair{"ToolsApiBaseUrl", &e.ToolsApiBaseUrl},
+                               std::pair{"MiniGameSdkBaseUrl", &e.MiniGameSdkBaseUrl},
+                               std::pair{"QgpDevelopmentPassword", &e.QgpDevelopmentPassword}}) {
+      if (auto it = j.find(name); it != j.end()) *field = it->get<std::string>();
+    }
   } catch (const nlohmann::ordered_json::exception& ex) {
     engine::Log::error(std::string("[SdkEndpoints] ") + SdkEndpoints::kResourcePath + ": " + ex.what());
     return SdkEndpoints{};
