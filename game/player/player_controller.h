@@ -197,6 +197,18 @@ class PlayerController : public engine::Component {
   engine::Routine WaitForRealSeconds(float seconds);
   void UpdateScoreTextAlpha(float val);
 
+  // --- contacts and scripted moves: the steps the contacts start (player_controller_contacts.cpp,
+  // player_controller_finish.cpp) ---
+  void EnemyContact(engine::GameObject& enemyPart);  // the enemy's part the body touched
+  void CheckpointSave(engine::GameObject& checkpoint);
+  void LeaveClouds();
+  void BaloonRide(engine::GameObject& baloon);
+  void FlagTouched(engine::GameObject& pole);
+  // The flag's bonus for h = hero y - pole y + 7.
+  static int FlagBonusForHeight(float h);
+  // The finish panel's count-up has reached the score.
+  bool countUpDone() const { return countUpDone_; }
+
   // --- for tests and tools ---
   // The frame the renderer shows (empty when none).
   const engine::Sprite& shownSprite() const;
@@ -221,6 +233,14 @@ class PlayerController : public engine::Component {
 
   bool started_ = false;
   bool swimRoutineRunning_ = false;
+  // --- contacts and scripted moves ---
+  void growAfterLifeChange();
+  void setSortingOrder(int order);
+  // Where the slide down the pole at x ends: on the ground under it.
+  float slideEndY(float x, float fromY) const;
+  const char* lastHitCause_ = "enemy";  // what the next hit's death is put down to in the report
+  bool finishSaved_ = false;
+  bool countUpDone_ = false;
 };
 
 }  // namespace game
