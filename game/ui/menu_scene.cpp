@@ -85,8 +85,11 @@ const engine::Template& worldPageTemplate(const engine::Template& buttonTemplate
   return engine::Templates::add("levelSelectWorldView", [buttons](engine::GameObject& page) {
     page.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
                                                      {LevelSelectWorldView::kPageWidth, 480});
-    engine::GameObject& background = fullObject(page, "Background");
+    // A little wider than the page, so no gap shows at the strip's ends on wide screens.
+    engine::GameObject& background = uiObject(page, "Background", {0.5f, 0.5f}, {}, {860, 516});
     addImage(background, menuSprite("world_1")).raycastTarget = false;
+    engine::GameObject& title = uiObject(page, "WorldTitle", {0.5f, 0}, {0, 44}, {300, 40});
+    addText(title, "", 26, engine::TextAnchor::MiddleCenter, kCream);
     engine::GameObject& prev = uiObject(page, "PrevButton", {0.5f, 0.5f}, {-330, -10}, {64, 64});
     addImage(prev, menuSprite("arrow_left"));
     engine::GameObject& next = uiObject(page, "NextButton", {0.5f, 0.5f}, {330, -10}, {64, 64});
