@@ -49,7 +49,7 @@ engine::GameObject& makeCanvas(engine::Scene& scene, const char* name, int order
 engine::GameObject& makeLoading(engine::GameObject& parent) {
   engine::GameObject& loading = fullObject(parent, "LoadingGUI");
   addImage(loading, menuSprite("loading"));
-  engine::GameObject& label = uiObject(loading, "Text", {0.5f, 0}, {0, 70}, {400, 48});
+  engine::GameObject& label = uiObject(loading, "Text", {0.5f, 0}, {0, 150}, {400, 48});
   addText(label, StaticStrings::loadingText, 32, engine::TextAnchor::MiddleCenter, kCream);
   return loading;
 }
@@ -137,7 +137,9 @@ void addMenuMusic(engine::Scene& scene) {
 
 void buildStartScene(engine::Scene& scene) {
   engine::GameObject& canvas = makeCanvas(scene, "StartCanvas", 0);
-  makeLoading(canvas);
+  engine::GameObject& loading = makeLoading(canvas);
+  engine::GameObject& status = uiObject(loading, QgameManager::kStatusObjectName, {0.5f, 0}, {0, 112}, {500, 32});
+  addText(status, QgameManager::kConnectingText, 20, engine::TextAnchor::MiddleCenter, kCream);
   addMonetisation(scene);
   scene.createObject("QgameManager").addComponent<QgameManager>();
 }
