@@ -1,6 +1,7 @@
 #include "game/player/player_calls.h"
 
 #include "game/audio/game_music_manager.h"
+#include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/ui/game_menus_controller.h"
 
@@ -44,6 +45,12 @@ void updateScoreText(int score, bool replace) {
   GameManager& gm = GameManager::Instance();
   gm.score = replace ? score : gm.score + score;
 }
+void attachOnScreenControls() {
+  GameMenusController* h = hud();
+  if (!h || !h->ControlsGUI) return;
+  buildOnScreenControls(*h->ControlsGUI);
+}
+
 // The camera follower and the background come with the level's camera.
 void setCameraFollows(engine::GameObject*) {}
 void setBackgroundSprites(const std::vector<engine::Sprite>&) {}

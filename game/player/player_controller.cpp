@@ -108,6 +108,7 @@ void PlayerController::start() {
     placeCameraCollider(gm.mapBoundsMin);
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
+  player_calls::attachOnScreenControls();
   started_ = true;
 }
 
