@@ -17,6 +17,7 @@
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
 #include "game/player/player_calls.h"
+#include "game/ui/level_flow_hooks.h"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void PlayerController::onCreated() {
   gm.player = &gameObject();
   gm.playerController = this;
   player_calls::setCameraFollows(&gameObject());
+  installFlowHooks();
   if (spriteObject) render = spriteObject->getComponent<engine::SpriteRenderer>();
   rigid = getComponent<engine::Rigidbody2D>();
   coll = getComponent<engine::BoxCollider2D>();
@@ -106,6 +108,7 @@ void PlayerController::start() {
     placeCameraCollider(gm.mapBoundsMin);
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
+  player_calls::attachOnScreenControls();
   started_ = true;
 }
 
@@ -156,6 +159,25 @@ void PlayerController::placeCameraCollider(float x) {
     p.x = x;
     wall->transform().setPosition(p);
   }
+}
+
+void PlayerController::installFlowHooks() {
+  // The HUD and the music reach the hero through these while it lives.
+  engine::Ref<PlayerController> self = this;
+  LevelFlowHooks::startPlayerTimer() = [self] {
+    if (PlayerController* p = self.get()) p->startTimer();
+  };
+  LevelFlowHooks::playerLevelFinished() = [self] {
+    PlayerController* p = self.get();
+    return p && p->levelFinished;
+  };
+  LevelFlowHooks::playerDeadOrFinished() = [self] {
+    PlayerController* p = self.get();
+    return p && (p->isDead || p->levelFinished);
+  };
+  LevelFlowHooks::disablePlayerProtectedByStar() = [self] {
+    if (PlayerController* p = self.get()) p->DisableProtectedByStar();
+  };
 }
 
 void PlayerController::onDestroy() {
