@@ -27,3 +27,14 @@ endif()
 if(BRICKLAND_BENCH)
   find_package(benchmark REQUIRED CONFIG)
 endif()
+# Optional: a JDK (Debian's OpenJDK 17) for the Java side of the Android bridge and its JNI test
+# program. Without one the rest of the build and the tests are unchanged and the JNI tests are left out.
+find_package(Java 17 COMPONENTS Development)
+if(Java_FOUND AND NOT DEFINED ENV{JAVA_HOME})
+  # FindJNI should take the JDK whose javac compiles the Java sources.
+  get_filename_component(_javac_real "${Java_JAVAC_EXECUTABLE}" REALPATH)
+  get_filename_component(JAVA_HOME "${_javac_real}/../.." ABSOLUTE)
+endif()
+if(Java_FOUND)
+  find_package(JNI COMPONENTS JVM)
+endif()

@@ -3,22 +3,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/app.h"
 #include "engine/platform/window.h"
-#include "engine/render/texture.h"
 #include "engine/render/testbed_scenes.h"
+#include "engine/render/texture.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/user_data.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_report.h"
+#include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
+#include "game/level/map_loader.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/game_menus_controller.h"
 
 namespace {
 
@@ -33,6 +43,13 @@ const char* kUsage =
     "  --scene NAME         start in the scene NAME (e.g. testbed.sprites) instead of the game\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
     "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
+    "  --level N            start in the level scene at level N (1-80), skipping the menus\n"
+    "  --map FILE.tmx       play this map file (tilesets beside it) as the current level;\n"
+    "                       the level number comes from --level (default 1)\n"
+    "  --input FILE         play a scripted input from the level's first frame (frame 0)\n"
+    "  --until EVENT        stop at the first finish, death, gameover, timeout or panel\n"
+    "                       (any panel shown), or when --frames runs out\n"
+    "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -51,6 +68,11 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::string screenshot;
   std::string startScene;
+  long level = -1;
+  std::string mapFile;
+  std::string inputFile;
+  std::string until;
+  std::string reportFile;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char* flag) -> const char* {
@@ -76,6 +98,24 @@ int main(int argc, char** argv) {
       startScene = value(a);
     } else if (!std::strcmp(a, "--data-dir")) {
       engine::UserData::setDirectory(value(a));
+    } else if (!std::strcmp(a, "--level")) {
+      if (!parseInt(value(a), level) || level < 1 || level > game::StaticStrings::LevelsCount) {
+        std::fprintf(stderr, "brickland: --level needs a level number from 1 to %d\n",
+                     game::StaticStrings::LevelsCount);
+        return 2;
+      }
+    } else if (!std::strcmp(a, "--map")) {
+      mapFile = value(a);
+    } else if (!std::strcmp(a, "--input")) {
+      inputFile = value(a);
+    } else if (!std::strcmp(a, "--until")) {
+      until = value(a);
+      if (until != "finish" && until != "death" && until != "gameover" && until != "timeout" && until != "panel") {
+        std::fprintf(stderr, "brickland: --until needs one of finish, death, gameover, timeout, panel\n");
+        return 2;
+      }
+    } else if (!std::strcmp(a, "--report")) {
+      reportFile = value(a);
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
@@ -86,11 +126,45 @@ int main(int argc, char** argv) {
     }
   }
   if (!screenshot.empty() && frames < 0) frames = 2;
+  if (!mapFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(mapFile, ec)) {
+      std::fprintf(stderr, "brickland: map %s not found\n", mapFile.c_str());
+      return 1;
+    }
+  }
+  std::shared_ptr<engine::InputScript> script;
+  if (!inputFile.empty()) {
+    std::ifstream in(inputFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "brickland: cannot read the input script %s\n", inputFile.c_str());
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = std::make_shared<engine::InputScript>();
+    std::string error;
+    if (!engine::InputScript::parse(text.str(), *script, &error)) {
+      std::fprintf(stderr, "brickland: input script %s: %s\n", inputFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  const bool playLevel = level > 0 || !mapFile.empty();
+  if (playLevel && !startScene.empty()) {
+    std::fprintf(stderr, "brickland: --scene cannot be combined with --level or --map\n");
+    return 2;
+  }
 
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
   engine::registerTestbedScenes();
+  if (playLevel) {
+    game::GameManager::Instance().CurrentLevel = level > 0 ? static_cast<int>(level) : 1;
+    game::gameSceneOptions().mapFile = mapFile;
+    startScene = game::kGameSceneName;
+  }
+  game::gameSceneOptions().inputScript = script;
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
     std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());
@@ -107,16 +181,36 @@ int main(int argc, char** argv) {
   engine::AudioSystem::install(engine, display == nullptr);
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
   engine::DisplayBackend* shown = display.get();
+  if (display) app.setBackend(std::move(display));
+  int stopListener = 0;
+  if (!until.empty()) {
+    stopListener = game::LevelReport::addListener([&app, until](const game::ReportEvent& e) {
+      if (e.name == until) app.quit();
+    });
+  }
+  engine::SceneManager::loadSceneNow(startScene);
+  if (!mapFile.empty()) {
+    const game::MapLoader* loader = game::currentMapLoader();
+    if (!loader || loader->buildFailed) {
+      engine::AudioSystem::shutdown();
+      return 1;  // the builder has said why on stderr
+    }
+  }
   std::shared_ptr<engine::Texture> shot;
   if (shown && !screenshot.empty()) {
-    // Read the frame back at the end of its drawing stage, before a window presents it.
+    // Read the frame back at the end of its drawing stage, before a window presents it. Added after
+    // the scene, so it runs after the drawing hooks the scene's renderers installed.
     engine.hooks().draw.push_back([shown, &shot, frames, drawn = 0L]() mutable {
       if (++drawn == frames) shot = shown->capture();
     });
   }
-  if (display) app.setBackend(std::move(display));
-  engine::SceneManager::loadSceneNow(startScene);
   const long ran = app.run(frames);
+  if (stopListener) game::LevelReport::removeListener(stopListener);
+  int status = 0;
+  if (!reportFile.empty() && !game::LevelReport::write(reportFile)) {
+    std::fprintf(stderr, "brickland: could not write the report %s\n", reportFile.c_str());
+    status = 1;
+  }
   engine::AudioSystem::shutdown();  // the device closes before SDL does
   if (!screenshot.empty()) {
     if (!shot || !shot->savePng(screenshot)) {
@@ -126,5 +220,5 @@ int main(int argc, char** argv) {
     engine::Log::info("[app] saved " + screenshot);
   }
   engine::Log::info("[app] ran " + std::to_string(ran) + " frames");
-  return 0;
+  return status;
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   fonts-wqy-microhei xvfb xauth
+  openjdk-17-jdk-headless
   libsndfile1-dev
 )
 

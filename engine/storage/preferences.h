@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,11 @@ class Preferences {
   float getFloat(std::string_view key, float fallback = 0.0f);
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key);
+  enum class ValueKind { None, Int, String, Float };
+  // How the key's value is stored (None when absent).
+  ValueKind kindOf(std::string_view key);
+  // Every stored key, sorted (reports and tools list what is saved).
+  std::vector<std::string> keys();
   void deleteKey(std::string_view key);
   void deleteAll();
 

@@ -2,12 +2,29 @@
 
 #include "engine/storage/preferences.h"
 #include "game/core/decimal.h"
+#include "game/core/level_report.h"
 #include "game/core/static_strings.h"
 
 namespace game {
 namespace {
-engine::Preferences& prefs() {
-  return engine::Preferences::instance();
+// Every write of saved progress goes through here, so the run's report lists it as a "save" event.
+class Writer {
+ public:
+  int getInt(std::string_view key) { return engine::Preferences::instance().getInt(key); }
+  std::string getString(std::string_view key) { return engine::Preferences::instance().getString(key); }
+  void setInt(std::string_view key, int value) {
+    engine::Preferences::instance().setInt(key, value);
+    LevelReport::record("save", {{"key", key}, {"value", value}});
+  }
+  void setString(std::string_view key, std::string_view value) {
+    engine::Preferences::instance().setString(key, value);
+    LevelReport::record("save", {{"key", key}, {"value", value}});
+  }
+};
+
+Writer& prefs() {
+  static Writer w;
+  return w;
 }
 
 }  // namespace
@@ -96,7 +113,8 @@ void SavedProgress::setRateDialogShowCount(int count) {
   prefs().setInt(StaticStrings::PrefsRateDialog, count);
 }
 bool SavedProgress::rateWasDone() {
-  return prefs().getInt(StaticStrings::PrefsRateWasDone) == 1;
+  // Any non-zero value means the player has rated or declined for good.
+  return prefs().getInt(StaticStrings::PrefsRateWasDone) != 0;
 }
 void SavedProgress::setRateWasDone() {
   prefs().setInt(StaticStrings::PrefsRateWasDone, 1);

@@ -1,6 +1,6 @@
 #pragma once
-// A platform that shuttles right by `distance` tiles and back. For now it carries its fields; the
-// motion comes with the platforms' own work.
+// A platform that shuttles between its start and `distance` tiles to the right of it, at a speed
+// between 6 and 8 chosen when the level starts.
 
 #include "game/objects/moving_platform_base.h"
 
@@ -12,6 +12,10 @@ class MovingPlatformHorizontal : public MovingPlatformBase {
   float initX = 0;
   float maxX = 0;
   float HorizontalVelocity = 0;
+
+  void Init() override;
+  void StartMovement() override;
+  void platformUpdate() override;
 };
 
 }  // namespace game

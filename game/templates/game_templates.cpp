@@ -7,12 +7,12 @@
 #include "engine/core/templates.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
+#include "game/enemies/enemy_obstacle.h"
+#include "game/enemies/walker_templates.h"
 #include "game/level/map_loader.h"
-#include "game/objects/block_bonus.h"
-#include "game/objects/block_bonus_hidden.h"
-#include "game/objects/destroy_block.h"
-#include "game/objects/moving_platform_horizontal.h"
+#include "game/objects/object_templates.h"
 #include "game/objects/physics_collider_object.h"
+#include "game/templates/player_templates.h"
 #include "game/templates/template_parts.h"
 
 namespace game {
@@ -24,23 +24,6 @@ using parts::Body;
 
 // Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
 constexpr Vec2 kTileCentre{0.5f, -0.5f};
-
-// --- player ---
-void buildPlayer(GameObject& obj) {
-  obj.setTag(Tags::Player);
-  parts::body(obj, Body::Dynamic);
-  parts::box(obj, {0.8f, 0.9f}, kTileCentre, false);
-  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
-  GameObject& feet = obj.createChild("Feet");
-  feet.setTag(Tags::PlayerFeet);
-  parts::box(feet, {0.6f, 0.2f}, {0.5f, -0.95f}, true);
-  // The body trigger meets enemies, coins, power-ups and the level's zones.
-  GameObject& bodyTrigger = obj.createChild("BodyTrigger");
-  parts::box(bodyTrigger, {0.8f, 0.9f}, kTileCentre, true);
-  GameObject& head = obj.createChild("Head");
-  head.setTag(Tags::PlayerHead);
-  parts::box(head, {0.5f, 0.2f}, {0.5f, -0.05f}, true);
-}
 
 // --- enemies ---
 struct EnemySpec {
@@ -82,68 +65,13 @@ void buildEnemy(GameObject& obj, const EnemySpec& spec) {
   parts::box(trigger, spec.size, centre, true);
 }
 
-// --- blocks ---
-// The part bumped from below, with the trigger that meets the player's head under it and the
-// "BlockTrigger" on top that throws mushrooms and enemies standing on the block.
-GameObject& blockParts(GameObject& obj, const char* visibleName) {
-  GameObject& visible = obj.createChild(visibleName);
-  visible.transform().setLocalPosition({0.5f, -0.5f, 0});
-  GameObject& headTrigger = obj.createChild("HeadTrigger");
-  parts::box(headTrigger, {0.8f, 0.2f}, {0.5f, -1.05f}, true);
-  GameObject& top = obj.createChild(Tags::BlockTrigger);
-  top.setTag(Tags::BlockTrigger);
-  parts::box(top, {0.9f, 0.2f}, {0.5f, 0.1f}, true);
-  top.setActive(false);  // raised only while the block is bumped
-  return visible;
-}
-
-void buildBonusBlock(GameObject& obj) {
-  obj.setTag(Tags::Physics);
-  parts::tileBox(obj, false);
-  auto& b = obj.addComponent<Block_Bonus>();
-  b.child = &blockParts(obj, "Child");
-}
-
-void buildHiddenBlock(GameObject& obj) {
-  obj.setTag(Tags::Bonus_Block_Hidden);
-  // No solid box until revealed: the player walks and jumps through a hidden block.
-  GameObject& edges = obj.createChild(ObjectNames::Edges);
-  edges.setTag(Tags::Physics);
-  parts::tileBox(edges, false);
-  edges.setActive(false);
-  GameObject& detectors = obj.createChild(ObjectNames::NearDetectors);
-  for (float side : {-0.25f, 1.25f}) {
-    GameObject& d = detectors.createChild(side < 0 ? "Left" : "Right");
-    parts::box(d, {0.4f, 0.8f}, {side, -0.5f}, true);
-  }
-  detectors.setActive(false);
-  auto& b = obj.addComponent<Block_Bonus_Hidden>();
-  b.child = &blockParts(obj, ObjectNames::Bonus_Block_Object);
-  b.edges = &edges;
-  b.nearDetectors = &detectors;
-}
-
-void buildDestroyBlock(GameObject& obj) {
-  obj.setTag(Tags::Physics);
-  parts::tileBox(obj, false);
-  auto& d = obj.addComponent<DestroyBlock>();
-  d.child = &blockParts(obj, "Child");
-}
-
-void buildStandBlock(GameObject& obj) {
-  obj.setTag(Tags::Physics);
-  parts::tileBox(obj, false);
-  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
-  GameObject& top = obj.createChild("Top");
-  parts::box(top, {0.9f, 0.2f}, {0.5f, 0.05f}, true);
-}
-
 // --- level pieces ---
 // A turn-around marker at one end of a ground piece; two that overlap switch each other off.
 void groundEnd(GameObject& parent, const char* name) {
   GameObject& end = parent.createChild(name);
   end.setTag(Tags::EnemyObstacle);
   parts::box(end, {0.5f, 0.5f}, {0, 0}, true);
+  end.addComponent<EnemyObstacle>();
 }
 
 void buildPhysics(GameObject& obj) {
@@ -170,13 +98,6 @@ void buildCoin(GameObject& obj) {
   obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
 }
 
-void buildTrampoline(GameObject& obj) {
-  obj.setTag(Tags::Physics);
-  parts::box(obj, {1, 0.5f}, {0.5f, -0.75f}, false);
-  GameObject& top = obj.createChild("Top");
-  parts::box(top, {0.9f, 0.2f}, {0.5f, -0.45f}, true);
-}
-
 void buildCheckpoint(GameObject& obj) {
   obj.setTag(Tags::Checkpoint);
   parts::box(obj, {0.6f, 2}, {0.5f, -1}, true);
@@ -193,40 +114,6 @@ void buildFinish(GameObject& obj) {
   text.setActive(false);
 }
 
-void buildPlatform(GameObject& obj, Body kind, float width) {
-  obj.setTag(Tags::Physics);
-  parts::body(obj, kind);
-  parts::box(obj, {width, 0.5f}, {width / 2, -0.25f}, false);
-  // Meets the player's feet, so the platform can carry a player standing on it.
-  GameObject& top = obj.createChild("Top");
-  parts::box(top, {width - 0.2f, 0.2f}, {width / 2, 0.05f}, true);
-}
-
-void buildHorizontalPlatform(GameObject& obj) {
-  buildPlatform(obj, Body::Kinematic, 3);
-  obj.addComponent<MovingPlatformHorizontal>();
-}
-
-void buildQuadPlatform(GameObject& obj) {
-  // The wheel's centre with four seats on its rim, as the template places them.
-  const float r = 6.25f;
-  const Vec2 seats[] = {{-r, 0}, {0, r}, {r, 0}, {0, -r}};
-  for (int i = 0; i < 4; ++i) {
-    GameObject& seat = obj.createChild("Seat" + std::to_string(i));
-    seat.transform().setLocalPosition({seats[i].x, seats[i].y, 0});
-    buildPlatform(seat, Body::Kinematic, 3);
-  }
-}
-
-void buildVerticalMultiple(GameObject& obj) {
-  const float spacing = 7.8f;
-  for (int i = 0; i < 3; ++i) {
-    GameObject& member = obj.createChild("Member" + std::to_string(i));
-    member.transform().setLocalPosition({0, -spacing * i, 0});
-    buildPlatform(member, Body::Kinematic, 3);
-  }
-}
-
 struct Entry {
   const char* name;
   std::function<void(GameObject&)> build;
@@ -237,23 +124,25 @@ const std::vector<Entry>& entries() {
     std::vector<Entry> e;
     e.push_back({"playerPrefab", buildPlayer});
     for (const EnemySpec& spec : kEnemies) {
-      e.push_back({spec.name, [&spec](GameObject& obj) { buildEnemy(obj, spec); }});
+      e.push_back({spec.name, [&spec](GameObject& obj) {
+                     if (!buildWalker(obj, spec.name)) buildEnemy(obj, spec);
+                   }});
     }
-    e.push_back({"verticalPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
-    e.push_back({"horizontalPlatofrmPrefab", buildHorizontalPlatform});
-    e.push_back({"gravityPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Static, 2); }});
-    e.push_back({"jointPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
-    e.push_back({"zigZagPlatofrmPrefab", [](GameObject& o) { buildPlatform(o, Body::Kinematic, 3); }});
-    e.push_back({"quadPlatofrmPrefab", buildQuadPlatform});
-    e.push_back({"verticalMultiplePlatofrmPrefab", buildVerticalMultiple});
+    e.push_back({"verticalPlatofrmPrefab", objects::buildVerticalPlatform});
+    e.push_back({"horizontalPlatofrmPrefab", objects::buildHorizontalPlatform});
+    e.push_back({"gravityPlatofrmPrefab", objects::buildGravityPlatform});
+    e.push_back({"jointPlatofrmPrefab", objects::buildJointPlatform});
+    e.push_back({"zigZagPlatofrmPrefab", objects::buildZigZagPlatform});
+    e.push_back({"quadPlatofrmPrefab", objects::buildQuadPlatform});
+    e.push_back({"verticalMultiplePlatofrmPrefab", objects::buildVerticalMultiple});
     e.push_back({"physicsPrefab", buildPhysics});
     e.push_back({"coinPrefab", buildCoin});
     e.push_back({"enemyObstaclePrefab", zone(Tags::EnemyObstacle)});
-    e.push_back({"bonusBlockPrefab", buildBonusBlock});
-    e.push_back({"destroyBlockPrefab", buildDestroyBlock});
-    e.push_back({"standBlockPrefab", buildStandBlock});
-    e.push_back({"hiddenBlockPrefab", buildHiddenBlock});
-    e.push_back({"trampolinePrefab", buildTrampoline});
+    e.push_back({"bonusBlockPrefab", objects::buildBonusBlock});
+    e.push_back({"destroyBlockPrefab", objects::buildDestroyBlock});
+    e.push_back({"standBlockPrefab", objects::buildStandBlock});
+    e.push_back({"hiddenBlockPrefab", objects::buildHiddenBlock});
+    e.push_back({"trampolinePrefab", objects::buildTrampoline});
     e.push_back({"trapPrefab", zone(Tags::Trap)});
     e.push_back({"checkpointPrefab", buildCheckpoint});
     e.push_back({"bonusEnterPrefab", zone(Tags::BonusEnter)});
@@ -269,6 +158,8 @@ const std::vector<Entry>& entries() {
 
 void registerGameTemplates() {
   for (const Entry& e : entries()) engine::Templates::add(e.name, e.build);
+  // What blocks release and the swim bubble: cloned by the objects, not by the builder.
+  for (const objects::Entry& e : objects::releasedTemplates()) engine::Templates::add(e.name, e.build);
 }
 
 const std::vector<std::string_view>& gameTemplateNames() {

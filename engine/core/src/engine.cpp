@@ -17,12 +17,17 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
-// By index and on a copy of each entry: a hook may add hooks (a service installing itself on first
-// use), which can reallocate the list under a range-for.
+// By index: a hook may add hooks (a service installing itself on first use), which can reallocate
+// the list under a range-for. Each hook runs in place of itself, not on a copy, so state it keeps
+// (a frame counter) lasts from one frame to the next: it is moved out for the call, which keeps it
+// safe from a reallocation, and moved back unless the slot was given a new hook meanwhile.
 void runHooks(std::vector<std::function<void()>>& hooks) {
   for (size_t i = 0; i < hooks.size(); ++i) {
-    std::function<void()> f = hooks[i];
-    if (f) f();
+    if (!hooks[i]) continue;
+    std::function<void()> f = std::move(hooks[i]);
+    hooks[i] = nullptr;
+    f();
+    if (i < hooks.size() && !hooks[i]) hooks[i] = std::move(f);
   }
 }
 

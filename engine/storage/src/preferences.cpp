@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -241,6 +242,25 @@ void Preferences::setFloat(std::string_view key, float value) {
 }
 
 bool Preferences::hasKey(std::string_view key) { return impl_->find(key) != nullptr; }
+
+Preferences::ValueKind Preferences::kindOf(std::string_view key) {
+  const Value* v = impl_->find(key);
+  if (!v) return ValueKind::None;
+  switch (v->kind) {
+    case kInt: return ValueKind::Int;
+    case kString: return ValueKind::String;
+    case kFloat: return ValueKind::Float;
+  }
+  return ValueKind::None;
+}
+
+std::vector<std::string> Preferences::keys() {
+  std::vector<std::string> out;
+  out.reserve(impl_->cache.size());
+  for (const auto& [k, v] : impl_->cache) out.push_back(k);
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 void Preferences::deleteKey(std::string_view key) {
   std::string k(key);

@@ -1,0 +1,207 @@
+#include "game/core/level_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/storage/preferences.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+namespace {
+
+struct State {
+  std::vector<ReportEvent> events;
+  std::vector<std::pair<int, LevelReport::Listener>> listeners;
+  int nextListener = 1;
+  std::vector<std::pair<std::string, LevelReport::Provider>> providers;
+  bool haveOrigin = false;
+  int64_t origin = 0;  // Time::frameCount() of frame 0
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+nlohmann::ordered_json valueJson(const ReportValue& v) {
+  return std::visit(
+      [](const auto& x) -> nlohmann::ordered_json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<T, double>) {
+          // JSON has no NaN or infinity: such a value is reported as null.
+          if (!std::isfinite(x)) return nullptr;
+          return x;
+        } else {
+          return x;
+        }
+      },
+      v.value());
+}
+
+}  // namespace
+
+const ReportValue* ReportEvent::field(std::string_view fieldName) const {
+  for (const ReportField& f : fields) {
+    if (f.name == fieldName) return &f.value;
+  }
+  return nullptr;
+}
+
+void LevelReport::record(std::string_view name, std::initializer_list<ReportField> fields) {
+  record(name, std::vector<ReportField>(fields));
+}
+
+void LevelReport::record(std::string_view name, std::vector<ReportField> fields) {
+  State& s = state();
+  s.events.push_back(ReportEvent{std::string(name), frame(), std::move(fields)});
+  // A listener may add or remove listeners, or record further events: work on copies.
+  const ReportEvent event = s.events.back();
+  const auto listeners = s.listeners;
+  for (const auto& [id, fn] : listeners) {
+    if (fn) fn(event);
+  }
+}
+
+const std::vector<ReportEvent>& LevelReport::events() {
+  return state().events;
+}
+
+int LevelReport::count(std::string_view name) {
+  const auto& ev = state().events;
+  return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const ReportEvent& e) { return e.name == name; }));
+}
+
+int64_t LevelReport::frame() {
+  const State& s = state();
+  const auto now = static_cast<int64_t>(engine::Time::frameCount());
+  if (!s.haveOrigin) return now;
+  return now - s.origin;
+}
+
+void LevelReport::levelSceneBuilt() {
+  State& s = state();
+  if (s.haveOrigin) return;
+  s.haveOrigin = true;
+  // Scenes are built between frames (or before the first), so the level's first frame is the next.
+  s.origin = static_cast<int64_t>(engine::Time::frameCount()) + 1;
+}
+
+int LevelReport::addListener(Listener listener) {
+  State& s = state();
+  const int id = s.nextListener++;
+  s.listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void LevelReport::removeListener(int id) {
+  auto& l = state().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& p) { return p.first == id; }), l.end());
+}
+
+void LevelReport::setProvider(std::string name, Provider provider) {
+  auto& p = state().providers;
+  for (auto& entry : p) {
+    if (entry.first == name) {
+      entry.second = std::move(provider);
+      return;
+    }
+  }
+  p.emplace_back(std::move(name), std::move(provider));
+}
+
+void LevelReport::removeProvider(std::string_view name) {
+  auto& p = state().providers;
+  p.erase(std::remove_if(p.begin(), p.end(), [&](const auto& e) { return e.first == name; }), p.end());
+}
+
+void LevelReport::build(nlohmann::ordered_json& out) {
+  out = nlohmann::ordered_json::object();
+  const bool haveEngine = engine::Engine::exists();
+  out["frames"] = engine::Time::frameCount();
+  out["gameTime"] = engine::Time::time();
+  out["scene"] = haveEngine ? engine::SceneManager::activeScene().name() : std::string();
+  out["level"] = GameManager::Instance().CurrentLevel;
+  out["timeScale"] = engine::Time::timeScale();
+  // Copy: a provider may (un)register providers.
+  const auto providers = state().providers;
+  for (const auto& [name, fn] : providers) {
+    if (!fn) continue;
+    try {
+      fn(out);
+    } catch (const std::exception& e) {
+      engine::Log::error("[report] provider " + name + ": " + e.what());
+    }
+  }
+  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  for (const ReportEvent& e : state().events) {
+    nlohmann::ordered_json j;
+    j["name"] = e.name;
+    j["frame"] = e.frame;
+    for (const ReportField& f : e.fields) {
+      if (f.name == "name" || f.name == "frame") continue;  // the event's own members win
+      j[f.name] = valueJson(f.value);
+    }
+    events.push_back(std::move(j));
+  }
+  out["events"] = std::move(events);
+  nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+  engine::Preferences& prefs = engine::Preferences::instance();
+  for (const std::string& key : prefs.keys()) {
+    switch (prefs.kindOf(key)) {
+      case engine::Preferences::ValueKind::Int:
+        saved[key] = prefs.getInt(key);
+        break;
+      case engine::Preferences::ValueKind::Float:
+        saved[key] = prefs.getFloat(key);
+        break;
+      case engine::Preferences::ValueKind::String:
+        saved[key] = prefs.getString(key);
+        break;
+      case engine::Preferences::ValueKind::None:
+        break;
+    }
+  }
+  out["saved"] = std::move(saved);
+}
+
+std::string LevelReport::toJson(int indent) {
+  nlohmann::ordered_json j;
+  build(j);
+  // Texts come from code and maps; never let a stray byte make the whole report unreadable.
+  return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool LevelReport::write(const std::string& path) {
+  const std::string text = toJson(2) + "\n";
+  if (path == "-") {
+    std::cout << text << std::flush;
+    return static_cast<bool>(std::cout);
+  }
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (f) f << text;
+  f.close();
+  if (!f) {
+    engine::Log::error("[report] could not write " + path);
+    return false;
+  }
+  return true;
+}
+
+void LevelReport::clearEvents() {
+  state().events.clear();
+}
+
+void LevelReport::resetForTests() {
+  state() = State{};
+}
+
+}  // namespace game

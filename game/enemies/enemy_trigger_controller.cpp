@@ -1,0 +1,38 @@
+#include "game/enemies/enemy_trigger_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider_2d.h"
+#include "game/enemies/enemy_controller_base.h"
+
+namespace game {
+
+void EnemyTriggerController::onCreated() {
+  collider = getComponent<engine::BoxCollider2D>();
+  if (!enemy && transform().parent()) enemy = &transform().parent()->gameObject();
+  engine::GameObject* root = enemy.get();
+  if (!collider || !root) return;
+  if (auto* body = root->getComponent<engine::BoxCollider2D>()) {
+    collider->setSize(body->size());
+    collider->setOffset(body->offset());
+  }
+}
+
+EnemyControllerBase* EnemyTriggerController::base() const {
+  engine::GameObject* root = enemy.get();
+  return root ? root->getComponent<EnemyControllerBase>() : nullptr;
+}
+
+void EnemyTriggerController::onTriggerEnter(engine::Collider2D& other) {
+  if (EnemyControllerBase* e = base()) {
+    e->TriggerEnter2D(other);
+    // The enter may have removed or switched off the enemy.
+    if ((e = base()) != nullptr) e->TriggerStay2D(other);
+  }
+}
+
+void EnemyTriggerController::onTriggerStay(engine::Collider2D& other) {
+  if (EnemyControllerBase* e = base()) e->TriggerStay2D(other);
+}
+
+}  // namespace game

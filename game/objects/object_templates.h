@@ -1,0 +1,44 @@
+#pragma once
+// The templates of the level objects: the blocks, platforms and the trampoline the level builder
+// places, and the things they release. game/templates/game_templates.cpp registers them.
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game::objects {
+
+void buildBonusBlock(engine::GameObject& obj);
+void buildHiddenBlock(engine::GameObject& obj);
+void buildDestroyBlock(engine::GameObject& obj);
+void buildStandBlock(engine::GameObject& obj);
+void buildTrampoline(engine::GameObject& obj);
+void buildHorizontalPlatform(engine::GameObject& obj);
+void buildVerticalPlatform(engine::GameObject& obj);
+void buildGravityPlatform(engine::GameObject& obj);
+void buildJointPlatform(engine::GameObject& obj);
+void buildZigZagPlatform(engine::GameObject& obj);
+void buildQuadPlatform(engine::GameObject& obj);
+void buildVerticalMultiple(engine::GameObject& obj);
+
+// Templates the blocks clone, not named by the level builder.
+struct Entry {
+  const char* name;
+  void (*build)(engine::GameObject&);
+};
+const std::vector<Entry>& releasedTemplates();
+
+// Template names of the released things.
+inline constexpr const char* kCoinBonus = "bonusCoinPrefab";
+inline constexpr const char* kDiamondBonus = "bonusDiamondPrefab";
+inline constexpr const char* kStarBonus = "bonusStarPrefab";
+inline constexpr const char* kMushroomBonus = "bonusMushroomPrefab";
+inline constexpr const char* kFlowerBonus = "bonusFlowerPrefab";
+inline constexpr const char* kBaloonBonus = "bonusBaloonPrefab";
+inline constexpr const char* kBrickFragment = "destroyTilePrefab";
+// The swimming player's air bubble (the player's `bubble`).
+inline constexpr const char* kSwimBubble = "swimBubblePrefab";
+
+}  // namespace game::objects

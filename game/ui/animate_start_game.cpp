@@ -1,0 +1,70 @@
+#include "game/ui/animate_start_game.h"
+
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "game/audio/game_music_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_report.h"
+#include "game/core/static_strings.h"
+#include "game/ui/game_menus_controller.h"
+#include "game/ui/level_flow_hooks.h"
+
+namespace game {
+
+BL_OPERATIONS(AnimateStartGame, engine::Component, BL_OP(AnimateStartGame, Begin), BL_OP(AnimateStartGame, hide))
+
+namespace {
+engine::Routine waitThenHide(AnimateStartGame* self, float seconds) {
+  co_await engine::waitRealSeconds(seconds);
+  self->hide();
+}
+}  // namespace
+
+void AnimateStartGame::onCreated() {
+  invoke("Begin", 0.4f);
+  if (text) {
+    if (auto* label = text->getComponent<engine::Text>()) {
+      label->setText(std::string(StaticStrings::getReadyText) + " " +
+                     std::to_string(GameManager::Instance().CurrentLevel));
+    }
+  }
+}
+
+void AnimateStartGame::Begin() {
+  engine::Time::setTimeScale(0);
+  if (loadingCanvas) loadingCanvas->setActive(false);
+  // The banner swings in and out while game time stands still.
+  if (text) {
+    text->transform().setLocalScale({0.2f, 0.2f, 1});
+    engine::TweenOptions o;
+    o.time = animationSeconds * 0.3f;
+    o.ease = engine::EaseType::easeOutBack;
+    o.ignoreTimeScale = true;
+    engine::Tween::scaleTo(*text, {1, 1, 1}, o);
+  }
+  startRoutine(waitThenHide(this, animationSeconds));
+}
+
+void AnimateStartGame::hide() {
+  gameObject().setActive(false);
+  engine::Time::setTimeScale(1);
+  GameManager& gm = GameManager::Instance();
+  if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
+  gm.gameStarted = true;
+  if (auto& timer = LevelFlowHooks::startPlayerTimer()) timer();
+  if (GameMusicManager* music = gm.MusicManager.get()) {
+    if (gm.checkpointReached && gm.audioClipCheckpoint) {
+      music->PlayAudioClip(gm.audioClipCheckpoint);
+    } else if (gm.CurrentLevel % 10 == 0) {
+      music->PlayCastleMusic();
+    } else {
+      music->PlayMainMusic();
+    }
+  }
+  LevelReport::record("introEnd");
+}
+
+}  // namespace game
