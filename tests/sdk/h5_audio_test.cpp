@@ -140,6 +140,14 @@ TEST_F(H5AudioTest, ScriptAnswersReachTheirRequestOnceAndMalformedOnesAreDropped
   backend->OnPreDownloadAudioFilesCallBack(R"({"call_back_id":)" + id1 + R"(,"success":true})");
   backend->OnPreDownloadAudioFilesCallBack(R"({"call_back_id":)" + id1 + R"(,"success":true})");
   EXPECT_EQ(out, (std::vector<std::string>{"fail2:js 端发生错误，请留意console 信息", "ok"}));
+  // The bridge may deliver by name to the object.
+  audio.PreDownloadAudioFiles(
+      {"c"}, [&] { out.push_back("ok3"); }, nullptr);
+  backend->gameObject().sendMessage(
+      "OnPreDownloadAudioFilesCallBack",
+      std::string(R"({"call_back_id":)" + std::to_string(lastId()) + R"(,"success":true})"));
+  EXPECT_EQ(out.back(), "ok3");
+  EXPECT_EQ(backend->gameObject().name(), "_QGAME_H5_AUDIO");
   EXPECT_TRUE(log.contains("nobody waits for call_back_id " + id1));
 
   int64_t size = -1;

@@ -254,6 +254,15 @@ TEST_F(QGPApiTest, SessionInvokerAnswersEachSessionOnceAndDropsWhatItCannotPlace
   EXPECT_TRUE(log.contains("cannot be read"));
   EXPECT_TRUE(log.contains("no request waits for session 987654"));
 
+  QGameSdk::LOG_MODE = true;
+  engine::LogCapture debugLog;
+  auto withToken = SessionInvoker::Bind<Answer>([&](const Answer& a) { got.push_back("t:" + a.s); });
+  SessionInvoker::ReceiveSession(withToken->Session());
+  SessionInvoker::Invoke(R"({"n":1,"s":"x","token":"tok-SECRET-7"})");
+  EXPECT_EQ(got.back(), "t:x");
+  EXPECT_TRUE(debugLog.contains("SessionInvoker:"));
+  expectNoSecrets(debugLog);
+
   auto third = SessionInvoker::Bind<Answer>([&](const Answer& a) { got.push_back("3:" + a.s + std::to_string(a.n)); });
   SessionInvoker::ReceiveSession(third->Session());
   SessionInvoker::Invoke(R"({"n":5,"s":"c"})");
