@@ -5,7 +5,8 @@
 // one audio source per URL. Operations issued before the clip is there wait in a queue and run once
 // it is bound. Background music is a set of looping URLs of which at most one plays.
 //
-// A file whose download or decoding fails is removed from the cache; its instance stays without a
+// Files are written and decoded on worker threads; their results are bound on the main thread. A
+// file whose download or decoding fails is removed from the cache; its instance stays without a
 // clip (lengths and times answer −1).
 //
 // A component on the persistent object "QGameH5AudioKiln"; instances are children of it.
@@ -100,6 +101,8 @@ class QGameH5AudioKiln : public engine::Component, public IQGameH5Audio {
   H5AudioInstance* Find(const std::string& url) const;
   bool Downloading(const std::string& url) const { return _downloadTask.count(url) != 0; }
   const std::set<std::string>& Bgms() const { return _bgms; }
+
+  ~QGameH5AudioKiln() override;
 
  private:
   H5AudioDownloadTask& CreateOrGetDownloadTask(const std::string& url);

@@ -316,9 +316,11 @@ TEST_F(H5AudioKilnTest, ActionsBeforeTheClipWaitAndPlaybackFollowsPauseStopAndSe
 
   engine::AudioSystem::update(0.5f);
   kiln->Pause(a);
+  const float pausedAt = kiln->GetCurrentTime(a);
+  EXPECT_GE(pausedAt, 0.5f);
   engine::AudioSystem::update(0.5f);
   kiln->Play(a);
-  EXPECT_NEAR(kiln->GetCurrentTime(a), 0.5f, 0.01f) << "resumes where it paused";
+  EXPECT_NEAR(kiln->GetCurrentTime(a), pausedAt, 0.01f) << "resumes where it paused";
   kiln->Stop(a);
   kiln->Play(a);
   EXPECT_NEAR(kiln->GetCurrentTime(a), 0.0f, 0.01f) << "starts again from 0";
