@@ -355,9 +355,9 @@ TEST_F(H5AudioKilnTest, BackgroundMusicPlaysOneTrackAndStopsOneStillLoading) {
   ASSERT_TRUE(loaded(slow));
   EXPECT_FALSE(kiln->Find(slow)->IsPlaying()) << "the late track stays silent";
   EXPECT_TRUE(kiln->Find(a)->IsPlaying());
-  EXPECT_EQ(kiln->Bgms().size(), 3u);
+  EXPECT_EQ(kiln->Bgms.size(), 3u);
   kiln->Destroy(slow);
-  EXPECT_EQ(kiln->Bgms().size(), 2u);
+  EXPECT_EQ(kiln->Bgms.size(), 2u);
 }
 
 }  // namespace

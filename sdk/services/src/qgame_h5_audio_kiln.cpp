@@ -339,35 +339,30 @@ void QGameH5AudioKiln::PreDownloadAudioFiles(const std::vector<std::string>& url
       return;
     }
   }
-  struct Pending {
-    SdkAction success;
-    SdkFail fail;
-    std::set<std::string> downloading;
-  };
-  auto pending = std::make_shared<Pending>();
+  auto pending = std::make_shared<H5AudioPreDownloadInstance>();
   std::error_code ec;
   for (const std::string& url : urls) {
-    if (!fs::exists(CachePath(url), ec)) pending->downloading.insert(url);
+    if (!fs::exists(CachePath(url), ec)) pending->_downloading.insert(url);
   }
-  if (pending->downloading.empty()) {
+  if (pending->_downloading.empty()) {
     if (success) success();
     return;
   }
-  pending->success = std::move(success);
-  pending->fail = std::move(fail);
-  const std::set<std::string> missing = pending->downloading;
+  pending->_success = std::move(success);
+  pending->_fail = std::move(fail);
+  const std::set<std::string> missing = pending->_downloading;
   for (const std::string& url : missing) {
     H5AudioDownloadTask& task = CreateOrGetDownloadTask(url);
     task.OnSuccessEvent.push_back([pending, url] {
-      if (!pending->downloading.erase(url) || !pending->downloading.empty()) return;
-      pending->fail = nullptr;
-      if (auto s = std::exchange(pending->success, nullptr)) s();
+      if (!pending->_downloading.erase(url) || !pending->_downloading.empty()) return;
+      pending->_fail = nullptr;
+      if (auto s = std::exchange(pending->_success, nullptr)) s();
     });
     task.OnFailEvent.push_back([pending](const std::string& error) {
-      if (pending->downloading.empty()) return;
-      pending->downloading.clear();
-      pending->success = nullptr;
-      if (auto f = std::exchange(pending->fail, nullptr)) f(error);
+      if (pending->_downloading.empty()) return;
+      pending->_downloading.clear();
+      pending->_success = nullptr;
+      if (auto f = std::exchange(pending->_fail, nullptr)) f(error);
     });
   }
 }
@@ -436,7 +431,7 @@ void QGameH5AudioKiln::Seek(const std::string& url, float position) {
 }
 
 void QGameH5AudioKiln::Destroy(const std::string& url) {
-  _bgms.erase(url);
+  Bgms.erase(url);
   auto it = Audios.find(url);
   if (it == Audios.end()) return;
   if (H5AudioInstance* a = it->second.get()) a->DestroyInstance();
@@ -444,14 +439,14 @@ void QGameH5AudioKiln::Destroy(const std::string& url) {
 }
 
 void QGameH5AudioKiln::PlayBgm(const std::string& url) {
-  if (!_bgms.count(url)) {
+  if (!Bgms.count(url)) {
     H5AudioInstance* a = CreateOrGetAudio(url, true);
     if (!a) return;
-    _bgms.insert(url);
+    Bgms.insert(url);
     a->SetLoop(true);
   }
   // Every other track stops, also one whose clip is still on its way (it would start when it came).
-  for (const std::string& other : _bgms) {
+  for (const std::string& other : Bgms) {
     H5AudioInstance* a = Find(other);
     if (!a) continue;
     if (other == url) {
@@ -463,7 +458,7 @@ void QGameH5AudioKiln::PlayBgm(const std::string& url) {
 }
 
 void QGameH5AudioKiln::StopBgm() {
-  for (const std::string& url : _bgms) {
+  for (const std::string& url : Bgms) {
     if (H5AudioInstance* a = Find(url)) a->Stop();
   }
 }
