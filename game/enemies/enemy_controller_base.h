@@ -36,6 +36,9 @@ namespace game {
 
 class EnemyControllerBase : public engine::Component {
  public:
+  // The physics layer of enemies' solid bodies: it meets the ground but neither other enemies nor the
+  // hero, so nobody pushes anybody; the "Trigger" child (default layer) decides what a meeting does.
+  static constexpr int kPhysicsLayer = 11;
   // Points for a kill; a boss is worth more.
   static constexpr int kKillPoints = 100;
   static constexpr int kBossKillPoints = 7000;
