@@ -12,11 +12,9 @@ namespace game {
 BL_OPERATIONS(Coin_Bonus_Block, engine::Component, BL_OP(Coin_Bonus_Block, Destroy))
 BL_OPERATIONS(Diamond_Bonus_Block, engine::Component, BL_OP(Diamond_Bonus_Block, Animate))
 BL_OPERATIONS(Baloon_Bonus_Block, engine::Component, BL_OP(Baloon_Bonus_Block, activateBaloon))
-BL_OPERATIONS(SwimBubble, engine::Component, BL_OP(SwimBubble, Destroy))
 
 namespace {
 constexpr int kCoinScore = 50;
-constexpr float kSwimBubbleTop = 15;
 }  // namespace
 
 void Coin_Bonus_Block::start() {
@@ -80,22 +78,6 @@ void Baloon_Bonus_Block::start(float y) {
 void Baloon_Bonus_Block::activateBaloon() {
   if (engine::BoxCollider2D* c = collider.get()) c->setEnabled(true);
   links::event(gameObject(), "arrived");
-}
-
-void SwimBubble::start() {
-  const float y = transform().position().y;
-  if (y >= kSwimBubbleTop) {
-    Destroy();
-    return;
-  }
-  engine::TweenOptions o;
-  o.time = (kSwimBubbleTop - y) * 0.1f;
-  o.onComplete = "Destroy";
-  engine::Tween::moveToY(gameObject(), kSwimBubbleTop, o);
-}
-
-void SwimBubble::Destroy() {
-  engine::destroy(gameObject());
 }
 
 }  // namespace game
