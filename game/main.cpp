@@ -26,6 +26,7 @@
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
 #include "game/level/map_loader.h"
+#include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/game_menus_controller.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
+  game::InstallOrbHooks();
   engine::registerTestbedScenes();
   if (playLevel) {
     game::GameManager::Instance().CurrentLevel = level > 0 ? static_cast<int>(level) : 1;

@@ -47,6 +47,13 @@ namespace SortingLayers {
 inline constexpr const char* Default = "Default";
 }  // namespace SortingLayers
 
+// Physics layers of the bodies that must not push each other: enemies pass through enemies and the
+// hero (their triggers still meet, on the default layer), and meet the ground like everything else.
+namespace PhysicsLayers {
+inline constexpr int Player = 8;  // the hero's solid body
+inline constexpr int Enemy = 9;   // enemies' solid bodies
+}  // namespace PhysicsLayers
+
 // The physics layer a landed falling block moves to.
 inline constexpr int kLandedBlockPhysicsLayer = 0;
 

@@ -287,7 +287,8 @@ void PlayerController::fixedUpdate() {
   if (!isDead) {
     const float px = transform().position().x;
     const float half = gm.cameraWidth / 2;
-    if (px > half && gm.mapBoundsMin < px - half && px < gm.mapBoundsMax - half) {
+    // Until the camera has measured its view there is no left bound to keep.
+    if (half > 0 && px > half && gm.mapBoundsMin < px - half && px < gm.mapBoundsMax - half) {
       gm.mapBoundsMin = px - half;
       placeCameraCollider(gm.mapBoundsMin);
     }

@@ -42,11 +42,12 @@ class PlayerController : public engine::Component {
   // Indexed by playerColor: element 0 the normal look, element 1 the shooting look.
   using FrameSet = std::vector<ArraySprite2D>;
 
-  // The hero's share of the world's gravity (-9.81 units/s²), chosen by measurement (the jump
-  // heights test in tests/game/player_movement_test.cpp): with the jump speed of 20, the drag of 3
-  // while rising and the held boost, a tapped jump rises about 2.6 tiles and a fully held one
-  // about 7.2.
-  static constexpr float kGravityScale = 3.8f;
+  // The hero's share of the world's gravity (-9.81 units/s²), chosen by measurement (PlayerJumps in
+  // tests/game/player_movement_test.cpp). With the jump speed of 20, the drag of 3 while rising and
+  // the boost that holds 20 up to 5.1 tiles, a tapped jump rises 2.47 tiles (top after 0.32 s) and a
+  // fully held one 7.54 (top after 0.60 s). The held jump is the tap's rise on top of the boost, so
+  // these two are as close to 2.5-3 and 6.5-7.5 as one gravity gets.
+  static constexpr float kGravityScale = 4.1f;
   // In water the hero sinks slowly and a stroke lifts it a few tiles.
   static constexpr float kSwimGravityScale = 1.0f;
 

@@ -8,6 +8,7 @@
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/enemy_obstacle.h"
+#include "game/enemies/kind_templates.h"
 #include "game/enemies/walker_templates.h"
 #include "game/player/level_end_templates.h"
 #include "game/level/map_loader.h"
@@ -110,9 +111,10 @@ const std::vector<Entry>& entries() {
     e.push_back({"playerPrefab", buildPlayer});
     for (const EnemySpec& spec : kEnemies) {
       e.push_back({spec.name, [&spec](GameObject& obj) {
-                     if (!buildWalker(obj, spec.name)) buildEnemy(obj, spec);
+                     if (!buildWalker(obj, spec.name) && !buildKind(obj, spec.name)) buildEnemy(obj, spec);
                    }});
     }
+    for (const KindTemplate& k : extraKindTemplates()) e.push_back({k.name, k.build});
     e.push_back({"verticalPlatofrmPrefab", objects::buildVerticalPlatform});
     e.push_back({"horizontalPlatofrmPrefab", objects::buildHorizontalPlatform});
     e.push_back({"gravityPlatofrmPrefab", objects::buildGravityPlatform});

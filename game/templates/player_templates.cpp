@@ -16,7 +16,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_feet_controller.h"
 #include "game/player/player_trigger_controller.h"
-#include "game/player/swim_bubble.h"
+#include "game/objects/bonus_items.h"
 
 namespace game {
 
