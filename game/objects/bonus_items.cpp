@@ -12,6 +12,7 @@ namespace game {
 BL_OPERATIONS(Coin_Bonus_Block, engine::Component, BL_OP(Coin_Bonus_Block, Destroy))
 BL_OPERATIONS(Diamond_Bonus_Block, engine::Component, BL_OP(Diamond_Bonus_Block, Animate))
 BL_OPERATIONS(Baloon_Bonus_Block, engine::Component, BL_OP(Baloon_Bonus_Block, activateBaloon))
+BL_OPERATIONS(SwimBubble, engine::Component, BL_OP(SwimBubble, Destroy))
 
 namespace {
 constexpr int kCoinScore = 50;
@@ -78,6 +79,22 @@ void Baloon_Bonus_Block::start(float y) {
 void Baloon_Bonus_Block::activateBaloon() {
   if (engine::BoxCollider2D* c = collider.get()) c->setEnabled(true);
   links::event(gameObject(), "arrived");
+}
+
+void SwimBubble::start() {
+  const float y = transform().position().y;
+  if (y >= kTop) {
+    Destroy();
+    return;
+  }
+  engine::TweenOptions o;
+  o.time = (kTop - y) * 0.1f;
+  o.onComplete = "Destroy";
+  engine::Tween::moveToY(gameObject(), kTop, o);
+}
+
+void SwimBubble::Destroy() {
+  engine::destroy(gameObject());
 }
 
 }  // namespace game
