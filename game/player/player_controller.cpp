@@ -17,7 +17,6 @@
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
 #include "game/player/player_calls.h"
-#include "game/ui/level_flow_hooks.h"
 
 namespace game {
 
@@ -69,7 +68,6 @@ void PlayerController::onCreated() {
   gm.player = &gameObject();
   gm.playerController = this;
   player_calls::setCameraFollows(&gameObject());
-  installFlowHooks();
   if (spriteObject) render = spriteObject->getComponent<engine::SpriteRenderer>();
   rigid = getComponent<engine::Rigidbody2D>();
   coll = getComponent<engine::BoxCollider2D>();
@@ -159,25 +157,6 @@ void PlayerController::placeCameraCollider(float x) {
     p.x = x;
     wall->transform().setPosition(p);
   }
-}
-
-void PlayerController::installFlowHooks() {
-  // The HUD and the music reach the hero through these while it lives.
-  engine::Ref<PlayerController> self = this;
-  LevelFlowHooks::startPlayerTimer() = [self] {
-    if (PlayerController* p = self.get()) p->startTimer();
-  };
-  LevelFlowHooks::playerLevelFinished() = [self] {
-    PlayerController* p = self.get();
-    return p && p->levelFinished;
-  };
-  LevelFlowHooks::playerDeadOrFinished() = [self] {
-    PlayerController* p = self.get();
-    return p && (p->isDead || p->levelFinished);
-  };
-  LevelFlowHooks::disablePlayerProtectedByStar() = [self] {
-    if (PlayerController* p = self.get()) p->DisableProtectedByStar();
-  };
 }
 
 void PlayerController::onDestroy() {
