@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -100,7 +101,13 @@ GameMenusController& buildLevelHud(engine::Scene& scene) {
   GameObject& main = stretched(guis, "MainGUI");
   menus.MainGUI = &main;
   using TA = engine::TextAnchor;
-  menus.ScoreText = &textObject(main, "ScoreText", {0, 1}, {90, -36}, {160, 60},
+  // Dark plates behind the numbers keep them readable over any sky.
+  for (auto [anchor, x, w] : {std::tuple{Vec2{0, 1}, 84.0f, 150.0f}, std::tuple{Vec2{0.5f, 1}, -8.0f, 170.0f},
+                              std::tuple{Vec2{1, 1}, -176.0f, 140.0f}}) {
+    GameObject& plate = rect(main, "Plate", anchor, {x, -36}, {w, 58});
+    plate.addComponent<engine::Image>(hud.sprite("panel")).setColor({1, 1, 1, 0.7f});
+  }
+  menus.ScoreText = &textObject(main, "ScoreText", {0, 1}, {94, -36}, {130, 56},
                                 std::string(StaticStrings::scoreText) + "\n0", 22, TA::MiddleLeft);
   GameObject& coinIcon = rect(main, "CoinIcon", {0.5f, 1}, {-70, -36}, {24, 24});
   coinIcon.addComponent<engine::Image>(hud.sprite("icon_coin"));
