@@ -32,6 +32,35 @@ jstring toJava(JNIEnv* env, const std::string& text) {
   return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
+// A String[] made in the current local frame; null (with an exception pending) when out of memory.
+jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& texts) {
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (!stringClass) return nullptr;
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+  for (size_t i = 0; array && i < texts.size(); ++i) {
+    jstring s = toJava(env, texts[i]);
+    if (!s) return nullptr;
+    env->SetObjectArrayElement(array, static_cast<jsize>(i), s);
+    env->DeleteLocalRef(s);
+  }
+  return array;
+}
+
+// A null array reads as empty; null elements as empty texts. Each element's reference is let go at
+// once, so long arrays do not fill the call's local frame.
+std::vector<std::string> fromJavaArray(JNIEnv* env, jobjectArray array) {
+  std::vector<std::string> out;
+  if (!array) return out;
+  const jsize n = env->GetArrayLength(array);
+  out.reserve(static_cast<size_t>(n));
+  for (jsize i = 0; i < n; ++i) {
+    auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+    out.push_back(toUtf8(env, s));
+    if (s) env->DeleteLocalRef(s);
+  }
+  return out;
+}
+
 // Takes the pending exception (if any) off the thread and returns its text; "" when none was
 // pending. The exception is cleared before toString() runs: JNI allows no other call while one is
 // pending.
@@ -207,6 +236,8 @@ class JniJavaBridge : public JavaBridge {
                 values[i].f = v;
               else if constexpr (std::is_same_v<V, std::string>)
                 values[i].l = toJava(e, v);
+              else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+                values[i].l = toJavaArray(e, v);
             },
             args[i]);
         if (std::string ex = takeException(e); !ex.empty()) return ex;
@@ -236,6 +267,11 @@ class JniJavaBridge : public JavaBridge {
         case JavaType::String: {
           jobject s = clazz ? e->CallStaticObjectMethodA(clazz, id, a) : e->CallObjectMethodA(target, id, a);
           if (!e->ExceptionCheck()) value = toUtf8(e, static_cast<jstring>(s));
+          break;
+        }
+        case JavaType::StringArray: {
+          jobject array = clazz ? e->CallStaticObjectMethodA(clazz, id, a) : e->CallObjectMethodA(target, id, a);
+          if (!e->ExceptionCheck()) value = fromJavaArray(e, static_cast<jobjectArray>(array));
           break;
         }
       }
