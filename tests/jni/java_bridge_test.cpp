@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -76,6 +77,16 @@ TEST(JavaBridge, AThrowingMethodGivesAnErrorResultAndTheNextCallWorks) {
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("NoSuchMethodError"), std::string::npos) << missing.error;
   EXPECT_EQ(call("requestChannelValue", JavaType::Int).asInt(), 1007);
+}
+
+TEST(JavaBridge, AThreadTheJvmDoesNotKnowIsAttachedForItsCalls) {
+  for (int round = 0; round < 2; ++round) {  // attached, detached at its end, and again
+    engine::JavaResult got;
+    std::thread worker([&got] { got = call("echo", JavaType::String, {std::string("线程 🧵")}); });
+    worker.join();
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.asString(), "线程 🧵");
+  }
 }
 
 TEST(JavaBridge, ChineseAndEmojiRoundTripExactly) {

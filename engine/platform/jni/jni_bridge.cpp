@@ -81,12 +81,31 @@ std::string takeException(JNIEnv* env) {
   return text;
 }
 
+// Detaches threads the bridge attached when they end.
+struct AttachedThread {
+  JavaVM* vm = nullptr;
+  ~AttachedThread() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+thread_local AttachedThread t_attached;
+
+// The calling thread's environment, attaching the thread first when the VM does not know it.
+JNIEnv* envFor(JavaVM* vm) {
+  JNIEnv* env = nullptr;
+  const jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+  if (got == JNI_OK) return env;
+  if (got != JNI_EDETACHED) return nullptr;
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+  t_attached.vm = vm;
+  return env;
+}
+
 class JniObject : public JavaObject {
  public:
   JniObject(JavaVM* vm, jobject global) : vm_(vm), ref_(global) {}
   ~JniObject() override {
-    JNIEnv* env = nullptr;
-    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK && env) env->DeleteGlobalRef(ref_);
+    if (JNIEnv* env = envFor(vm_)) env->DeleteGlobalRef(ref_);
   }
   jobject ref() const { return ref_; }
 
@@ -99,15 +118,6 @@ jobject refOf(const JavaObjectRef& object) {
   auto* o = dynamic_cast<JniObject*>(object.get());
   return o ? o->ref() : nullptr;
 }
-
-// Detaches threads the bridge attached when they end.
-struct AttachedThread {
-  JavaVM* vm = nullptr;
-  ~AttachedThread() {
-    if (vm) vm->DetachCurrentThread();
-  }
-};
-thread_local AttachedThread t_attached;
 
 class JniJavaBridge : public JavaBridge {
  public:
@@ -172,15 +182,7 @@ class JniJavaBridge : public JavaBridge {
   }
 
  private:
-  JNIEnv* env() {
-    JNIEnv* env = nullptr;
-    const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (got == JNI_OK) return env;
-    if (got != JNI_EDETACHED) return nullptr;
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
-    t_attached.vm = vm_;
-    return env;
-  }
+  JNIEnv* env() { return envFor(vm_); }
 
   JavaObjectRef global(JNIEnv* env, jobject local) {
     if (!local) return nullptr;
