@@ -19,10 +19,6 @@
 #include "game/enemies/enemy_events.h"
 
 namespace game {
-namespace {
-// The layer of the hero's body and triggers.
-constexpr int kHeroPhysicsLayer = kPlayerPhysicsLayer;
-}  // namespace
 
 BL_OPERATIONS(EnemyControllerBase, engine::Component, BL_OP(EnemyControllerBase, BeginWalk),
               BL_OP(EnemyControllerBase, ResumeMovement), BL_OP(EnemyControllerBase, WalkAnimation),
@@ -42,7 +38,7 @@ void EnemyControllerBase::onCreated() {
   // Enemies pass through each other and the hero; their triggers decide what a meeting does.
   engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject());
   world.setLayerCollision(kPhysicsLayer, kPhysicsLayer, false);
-  world.setLayerCollision(kPhysicsLayer, kHeroPhysicsLayer, false);
+  world.setLayerCollision(kPhysicsLayer, PhysicsLayers::Player, false);
   isWalkable = !walkSprites.empty();
   if (isKinematic && rigid) rigid->setKinematic(true);
   paused = true;
