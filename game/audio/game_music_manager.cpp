@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
-#include "game/ui/level_flow_hooks.h"
+#include "game/player/player_controller.h"
 
 namespace game {
 
@@ -133,7 +133,8 @@ void GameMusicManager::PlayStarMusic() {
 }
 
 void GameMusicManager::PlaySavedClip() {
-  if (auto& deadOrFinished = LevelFlowHooks::playerDeadOrFinished(); deadOrFinished && deadOrFinished()) {
+  if (PlayerController* hero = GameManager::Instance().playerController.get();
+      hero && (hero->isDead || hero->levelFinished)) {
     // After death or the finish the music stays silent; the star's piece must not play on either.
     if (starMusicPlaying() && audioSource) audioSource->stop();
     return;
@@ -152,7 +153,7 @@ void GameMusicManager::MuteMusic(bool mute) {
 }
 
 void GameMusicManager::DisablePlayerProtected() {
-  if (auto& hook = LevelFlowHooks::disablePlayerProtectedByStar()) hook();
+  if (PlayerController* hero = GameManager::Instance().playerController.get()) hero->DisableProtectedByStar();
 }
 
 void GameMusicManager::PlayClip(engine::AudioClipRef clip) {

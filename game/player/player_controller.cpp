@@ -17,7 +17,6 @@
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
 #include "game/player/player_calls.h"
-#include "game/ui/level_flow_hooks.h"
 
 namespace game {
 
@@ -38,8 +37,6 @@ BL_OPERATIONS(PlayerController, engine::Component, BL_OP(PlayerController, WalkA
 
 namespace {
 
-// Map markers stand on their top-left corner; the hero stands on its feet in the middle of that tile.
-constexpr Vec3 kMarkerToFeet{0.5f, -1.0f, 0};
 // Below this the hero has fallen out of the level.
 constexpr float kFallOutY = -14.0f;
 // Extra fall speed per physics step, for a snappier fall than the rise.
@@ -69,7 +66,6 @@ void PlayerController::onCreated() {
   gm.player = &gameObject();
   gm.playerController = this;
   player_calls::setCameraFollows(&gameObject());
-  installFlowHooks();
   if (spriteObject) render = spriteObject->getComponent<engine::SpriteRenderer>();
   rigid = getComponent<engine::Rigidbody2D>();
   coll = getComponent<engine::BoxCollider2D>();
@@ -85,7 +81,6 @@ void PlayerController::start() {
   gm.coins = SavedProgress::coins();
   player_calls::updateCoinsText(gm.coins, true);
   setScales(false);
-  transform().setPosition(transform().position() + kMarkerToFeet);
   if (!gm.checkpointReached) {
     gm.Reset();
     restoreSavedState();
@@ -139,7 +134,7 @@ void PlayerController::restoreSavedState() {
 
 void PlayerController::restoreCheckpoint() {
   GameManager& gm = GameManager::Instance();
-  transform().setPosition(Vec3(gm.checkpointPosition) + kMarkerToFeet);
+  transform().setPosition(Vec3(gm.checkpointPosition));
   gm.mapBoundsMin = gm.checkpointMinMapBounds;
   gm.mapBoundsMax = gm.checkpointMaxMapBounds;
   isSwimming = gm.checkpointIsSwimming;
@@ -159,25 +154,6 @@ void PlayerController::placeCameraCollider(float x) {
     p.x = x;
     wall->transform().setPosition(p);
   }
-}
-
-void PlayerController::installFlowHooks() {
-  // The HUD and the music reach the hero through these while it lives.
-  engine::Ref<PlayerController> self = this;
-  LevelFlowHooks::startPlayerTimer() = [self] {
-    if (PlayerController* p = self.get()) p->startTimer();
-  };
-  LevelFlowHooks::playerLevelFinished() = [self] {
-    PlayerController* p = self.get();
-    return p && p->levelFinished;
-  };
-  LevelFlowHooks::playerDeadOrFinished() = [self] {
-    PlayerController* p = self.get();
-    return p && (p->isDead || p->levelFinished);
-  };
-  LevelFlowHooks::disablePlayerProtectedByStar() = [self] {
-    if (PlayerController* p = self.get()) p->DisableProtectedByStar();
-  };
 }
 
 void PlayerController::onDestroy() {

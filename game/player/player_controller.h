@@ -6,9 +6,10 @@
 //   player_controller_contacts.cpp  what the body touches, power-ups, hits, star power, death
 //   player_controller_finish.cpp    bonus areas (pipes, balloon, clouds) and the level finish
 //
-// Geometry: the object's origin is the middle of the hero's feet (the set-up moves it there from the
-// map marker's top-left corner); every collider is centred on x = 0, so the 180° turn that faces the
-// hero left mirrors nothing sideways. Small and big hero share the frames and differ only in scale.
+// Geometry: the object's origin is the middle of the hero's feet (placed where the map's marker has
+// its top-left corner, so the hero drops onto the ground below the marker); every collider is centred
+// on x = 0, so the 180° turn that faces the hero left mirrors nothing sideways. Small and big hero share the frames and
+// differ only in scale.
 //
 // Careful: input, walking, jumping and squatting are ignored while isEnteringBonus, growingUp,
 // levelFinished or isDead; the scripted moves rely on it.
@@ -197,6 +198,18 @@ class PlayerController : public engine::Component {
   engine::Routine WaitForRealSeconds(float seconds);
   void UpdateScoreTextAlpha(float val);
 
+  // --- contacts and scripted moves: the steps the contacts start (player_controller_contacts.cpp,
+  // player_controller_finish.cpp) ---
+  void EnemyContact(engine::GameObject& enemyPart);  // the enemy's part the body touched
+  void CheckpointSave(engine::GameObject& checkpoint);
+  void LeaveClouds();
+  void BaloonRide(engine::GameObject& baloon);
+  void FlagTouched(engine::GameObject& pole);
+  // The flag's bonus for h = hero y - pole y + 7.
+  static int FlagBonusForHeight(float h);
+  // The finish panel's count-up has reached the score.
+  bool countUpDone() const { return countUpDone_; }
+
   // --- for tests and tools ---
   // The frame the renderer shows (empty when none).
   const engine::Sprite& shownSprite() const;
@@ -204,8 +217,6 @@ class PlayerController : public engine::Component {
   BL_OPERATIONS_DECLARE();
 
  private:
-  // Lets the HUD start the timer and ask how the hero is, through the level's flow hooks.
-  void installFlowHooks();
   // Moves the camera wall to x, keeping its y.
   void placeCameraCollider(float x);
   // Applies the small or big scales to the object and the sprite child.
@@ -223,6 +234,14 @@ class PlayerController : public engine::Component {
 
   bool started_ = false;
   bool swimRoutineRunning_ = false;
+  // --- contacts and scripted moves ---
+  void growAfterLifeChange();
+  void setSortingOrder(int order);
+  // Where the slide down the pole at x ends: on the ground under it.
+  float slideEndY(float x, float fromY) const;
+  const char* lastHitCause_ = "enemy";  // what the next hit's death is put down to in the report
+  bool finishSaved_ = false;
+  bool countUpDone_ = false;
 };
 
 }  // namespace game

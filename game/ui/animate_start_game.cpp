@@ -9,8 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/static_strings.h"
+#include "game/player/player_controller.h"
 #include "game/ui/game_menus_controller.h"
-#include "game/ui/level_flow_hooks.h"
 
 namespace game {
 
@@ -54,7 +54,7 @@ void AnimateStartGame::hide() {
   GameManager& gm = GameManager::Instance();
   if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
   gm.gameStarted = true;
-  if (auto& timer = LevelFlowHooks::startPlayerTimer()) timer();
+  if (PlayerController* hero = gm.playerController.get()) hero->startTimer();
   if (GameMusicManager* music = gm.MusicManager.get()) {
     if (gm.checkpointReached && gm.audioClipCheckpoint) {
       music->PlayAudioClip(gm.audioClipCheckpoint);

@@ -14,6 +14,7 @@
 #include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
+#include "game/player/player_controller.h"
 #include "game/ui/level_flow_hooks.h"
 
 namespace game {
@@ -141,7 +142,7 @@ void GameMenusController::openPanel(const char* name) {
 }
 
 void GameMenusController::PauseGame() {
-  if (auto& finished = LevelFlowHooks::playerLevelFinished(); finished && finished()) return;
+  if (PlayerController* hero = GameManager::Instance().playerController.get(); hero && hero->levelFinished) return;
   muteMusic(true);
   GUIActive = true;
   engine::Time::setTimeScale(0);
@@ -312,7 +313,7 @@ void GameMenusController::HideHurryUp() {
 void GameMenusController::StartGame() {
   engine::Time::setTimeScale(1);
   if (GameMenusController* c = GameManager::Instance().gameMenusController.get()) c->ShowControlsGUI();
-  if (auto& hook = LevelFlowHooks::startPlayerTimer()) hook();
+  if (PlayerController* hero = GameManager::Instance().playerController.get()) hero->startTimer();
 }
 
 void GameMenusController::RestartLevel() {

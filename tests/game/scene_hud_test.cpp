@@ -81,13 +81,13 @@ TEST_F(HudTest, IntroEndStartsTheTimerAndTheLevelsMusic) {
                        Case{31, false, "main_music"}, Case{4, true, "water_music"}}) {
     SCOPED_TRACE(c.level);
     LevelReport::resetForTests();
-    int timers = 0;
-    game::LevelFlowHooks::startPlayerTimer() = [&] { ++timers; };
     GameManager::Instance().checkpointReached = c.checkpoint;
     GameManager::Instance().audioClipCheckpoint = engine::SoundLibrary::clip("water_music");
     loadLevel(c.level);
+    game::PlayerController& hero = addHero();
+    EXPECT_FALSE(hero.isInvoking("CountDown"));
     playIntro();
-    EXPECT_EQ(timers, 1);
+    EXPECT_TRUE(hero.isInvoking("CountDown"));
     auto* music = GameManager::Instance().MusicManager.get();
     ASSERT_NE(music, nullptr);
     ASSERT_NE(music->currentClip(), nullptr);
@@ -174,7 +174,7 @@ TEST_F(HudTest, EscapePausesAndResumesButNotAfterTheFinish) {
   EXPECT_FALSE(shown(m.PauseGUI));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
-  game::LevelFlowHooks::playerLevelFinished() = [] { return true; };
+  addHero().levelFinished = true;
   m.PauseGame();
   EXPECT_FALSE(shown(m.PauseGUI));
   EXPECT_FALSE(m.GUIActive);

@@ -73,8 +73,6 @@ TEST_F(MusicTest, MutingTwiceThenUnmutingRestoresTheFirstVolume) {
 TEST_F(MusicTest, StarMusicHandsBackToThePieceOfThePlaceAndEndsTheProtection) {
   loadLevel(2);
   playIntro();
-  int protectionEnds = 0;
-  game::LevelFlowHooks::disablePlayerProtectedByStar() = [&] { ++protectionEnds; };
   auto& m = music();
   m.PlayMainMusic();
   m.PlayStarMusic();
@@ -87,17 +85,15 @@ TEST_F(MusicTest, StarMusicHandsBackToThePieceOfThePlaceAndEndsTheProtection) {
   m.PlayStarMusic();
   const double len = m.StarMusic->lengthSeconds();
   run(len - 0.1);
-  EXPECT_EQ(protectionEnds, 0);
+  EXPECT_TRUE(m.isInvoking("DisablePlayerProtected"));
   run(0.2);
-  EXPECT_EQ(protectionEnds, 1);
+  EXPECT_FALSE(m.isInvoking("DisablePlayerProtected"));
   EXPECT_EQ(current(), "boss_music");
 }
 
 TEST_F(MusicTest, ASecondStarRestartsTheCountInsteadOfEndingEarly) {
   loadLevel(2);
   playIntro();
-  int protectionEnds = 0;
-  game::LevelFlowHooks::disablePlayerProtectedByStar() = [&] { ++protectionEnds; };
   auto& m = music();
   m.PlayMainMusic();
   m.PlayStarMusic();
@@ -105,22 +101,22 @@ TEST_F(MusicTest, ASecondStarRestartsTheCountInsteadOfEndingEarly) {
   run(len / 2);
   m.PlayStarMusic();
   run(len / 2 + 0.2);  // the first star's end has passed
-  EXPECT_EQ(protectionEnds, 0);
+  EXPECT_TRUE(m.isInvoking("DisablePlayerProtected"));
+  EXPECT_TRUE(m.isInvoking("PlaySavedClip"));
   EXPECT_EQ(current(), "star_music");
   run(len / 2);
-  EXPECT_EQ(protectionEnds, 1);
+  EXPECT_FALSE(m.isInvoking("DisablePlayerProtected"));
   EXPECT_EQ(current(), "main_music");
 }
 
 TEST_F(MusicTest, StarEndAfterDeathLeavesTheMusicSilent) {
   loadLevel(2);
   playIntro();
-  bool dead = false;
-  game::LevelFlowHooks::playerDeadOrFinished() = [&] { return dead; };
+  game::PlayerController& hero = addHero();
   auto& m = music();
   m.PlayMainMusic();
   m.PlayStarMusic();
-  dead = true;
+  hero.isDead = true;
   run(m.StarMusic->lengthSeconds() + 0.1);
   EXPECT_FALSE(m.audioSource->isPlaying());
 }

@@ -17,6 +17,7 @@
 #include "engine/storage/preferences.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/player/player_controller.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/game_menus_controller.h"
@@ -64,6 +65,11 @@ class LevelSceneTest : public ::testing::Test {
   // Runs frames until the intro has ended (at most `limit`).
   void playIntro(int limit = 400) {
     for (int i = 0; i < limit && game::LevelReport::count("introEnd") == 0; ++i) engine.frame();
+  }
+  // A bare hero (no pictures or body) registered as the level's player controller.
+  game::PlayerController& addHero() {
+    engine::GameObject& o = engine::SceneManager::activeScene().createObject("Hero");
+    return o.addComponent<game::PlayerController>();
   }
   game::GameMenusController& menus() { return *game::GameManager::Instance().gameMenusController.get(); }
 
