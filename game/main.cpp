@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
+#include "game/monetisation/channel_choice.h"
 #include "game/level/map_loader.h"
 #include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
@@ -45,10 +47,13 @@ const char* kUsage =
     "  --scene NAME         start in the scene NAME (e.g. testbed.sprites) instead of the game\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
     "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
+    "  --channel NAME       bind the publisher SDK channel NAME (e.g. Test, Orb; a name or a number);\n"
+    "                       desktop builds bind Test without it\n"
     "  --level N            start in the level scene at level N (1-80), skipping the menus\n"
     "  --map FILE.tmx       play this map file (tilesets beside it) as the current level;\n"
     "                       the level number comes from --level (default 1)\n"
-    "  --input FILE         play a scripted input from the level's first frame (frame 0)\n"
+    "  --input FILE         play a scripted input from the level's first frame (frame 0); without\n"
+    "                       --level or --map, from the start scene's first frame (the menus too)\n"
     "  --until EVENT        stop at the first finish, death, gameover, timeout or panel\n"
     "                       (any panel shown), or when --frames runs out\n"
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::string screenshot;
   std::string startScene;
+  std::optional<QGame::AppChannel> channel;
   long level = -1;
   std::string mapFile;
   std::string inputFile;
@@ -103,6 +109,14 @@ int main(int argc, char** argv) {
       startScene = value(a);
     } else if (!std::strcmp(a, "--data-dir")) {
       engine::UserData::setDirectory(value(a));
+    } else if (!std::strcmp(a, "--channel")) {
+      const char* name = value(a);
+      channel = game::parseChannelName(name);
+      if (!channel) {
+        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", name,
+                     game::channelNamesList().c_str());
+        return 2;
+      }
     } else if (!std::strcmp(a, "--level")) {
       if (!parseInt(value(a), level) || level < 1 || level > game::StaticStrings::LevelsCount) {
         std::fprintf(stderr, "brickland: --level needs a level number from 1 to %d\n",
@@ -162,6 +176,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  game::applyChannelChoice(channel);
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
@@ -172,7 +187,9 @@ int main(int argc, char** argv) {
     game::gameSceneOptions().mapFile = mapFile;
     startScene = game::kGameSceneName;
   }
-  game::gameSceneOptions().inputScript = script;
+  // A run from the start scene plays the script from its first frame, through the menus.
+  const bool scriptFromStart = script && !playLevel && startScene.empty();
+  if (!scriptFromStart) game::gameSceneOptions().inputScript = script;
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
     std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());
@@ -200,6 +217,7 @@ int main(int argc, char** argv) {
       if (e.name == until) app.quit();
     });
   }
+  if (scriptFromStart) engine::Input::playScript(*script);
   engine::SceneManager::loadSceneNow(startScene);
   if (!mapFile.empty()) {
     const game::MapLoader* loader = game::currentMapLoader();

@@ -13,7 +13,7 @@ namespace game {
 BL_OPERATIONS(EnemyBoss2, engine::Component, BL_OP(EnemyBoss2, Jump), BL_OP(EnemyBoss2, AddVelocity))
 
 void EnemyBoss2::onCreated() {
-  render = getComponent<engine::SpriteRenderer>();
+  render = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);  // on the root or its "Sprite" child
   rigid = getComponent<engine::Rigidbody2D>();
   baseScript = getComponent<EnemyControllerBase>();
 }

@@ -14,7 +14,7 @@
 namespace game {
 
 void EnemyFallingBlock::onCreated() {
-  render = getComponent<engine::SpriteRenderer>();
+  render = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);  // on the root or its "Sprite" child
   baseScript = getComponent<EnemyControllerBase>();
   rigid = getComponent<engine::Rigidbody2D>();
   if (render) {

@@ -11,7 +11,7 @@ namespace game {
 BL_OPERATIONS(EnemyFireball, engine::Component, BL_OP(EnemyFireball, moveUp), BL_OP(EnemyFireball, moveDown))
 
 void EnemyFireball::onCreated() {
-  render = getComponent<engine::SpriteRenderer>();
+  render = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);  // on the root or its "Sprite" child
   baseScript = getComponent<EnemyControllerBase>();
   delayInit = engine::Random::range(0.0f, 1.0f);
 }

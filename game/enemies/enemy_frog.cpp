@@ -13,7 +13,7 @@ BL_OPERATIONS(EnemyFrog, engine::Component, BL_OP(EnemyFrog, Jump))
 
 void EnemyFrog::onCreated() {
   rigid = getComponent<engine::Rigidbody2D>();
-  render = getComponent<engine::SpriteRenderer>();
+  render = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);  // on the root or its "Sprite" child
   baseScript = getComponent<EnemyControllerBase>();
 }
 

@@ -14,7 +14,7 @@ namespace game {
 void EnemyOctopus::onCreated() {
   baseScript = getComponent<EnemyControllerBase>();
   rigid = getComponent<engine::Rigidbody2D>();
-  render = getComponent<engine::SpriteRenderer>();
+  render = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);  // on the root or its "Sprite" child
 }
 
 void EnemyOctopus::update() {

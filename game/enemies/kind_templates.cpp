@@ -165,6 +165,8 @@ void buildSpider(GameObject& obj) {
   e.movementVelocity = 0;
   e.animationSpeed = 0.2f;
   e.lifes = 2;
+  // Solid (on the enemies' layer): once it lets go it lands on the ground below.
+  obj.getComponent<engine::BoxCollider2D>()->setTrigger(false);
   auto& s = obj.addComponent<EnemySpider>();
   // The thread goes up from the spider's back; a bullet tears it, and the spider drops.
   GameObject& web = obj.createChild("Web");

@@ -16,6 +16,7 @@ MapLoader& buildBareLevelScene(engine::Scene& scene, const BareLevelOptions& opt
   cam.setTag("MainCamera");
   cam.transform().setPosition({0, 0, -10});
   cam.addComponent<engine::Camera>().setOrthographicSize(kLevelCameraSize);
+  if (options.cameraSetup) options.cameraSetup(cam);
 
   engine::GameObject& level = scene.createObject("Map");
   auto& loader = level.addComponent<MapLoader>();

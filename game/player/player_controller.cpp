@@ -106,6 +106,7 @@ void PlayerController::start() {
     placeCameraCollider(gm.mapBoundsMin);
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
+  player_calls::attachOnScreenControls();
   started_ = true;
 }
 

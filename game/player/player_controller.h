@@ -216,6 +216,7 @@ class PlayerController : public engine::Component {
   BL_OPERATIONS_DECLARE();
 
  private:
+  // Lets the HUD start the timer and ask how the hero is, through the level's flow hooks.
   // Moves the camera wall to x, keeping its y.
   void placeCameraCollider(float x);
   // Applies the small or big scales to the object and the sprite child.

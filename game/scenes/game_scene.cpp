@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tmx/tmx_reader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,9 @@
 #include "game/core/static_strings.h"
 #include "game/level/level_scene.h"
 #include "game/level/map_loader.h"
+#include "game/player/background_sprite_move.h"
+#include "game/player/camera_follow_player.h"
+#include "game/player/game_background.h"
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/level_hud.h"
 
@@ -52,6 +56,39 @@ void collectTexts(engine::GameObject& obj, nlohmann::ordered_json& out) {
 }
 
 }  // namespace
+
+void buildLevelCamera(engine::GameObject& cam) {
+  auto& follow = cam.addComponent<CameraFollowPlayer>();
+  follow.followObject = true;
+  auto& back = cam.addComponent<GameBackground>();
+  back.loadDefaultSprites();
+  const GameBackground::Pair* set = back.setForLevel(GameManager::Instance().CurrentLevel);
+  // Two layers of two tiles each; the far one (layer 2) moves at half the camera's speed.
+  auto layer = [&](const char* name, bool near, float z, int order) -> engine::GameObject& {
+    engine::GameObject& l = cam.createChild(name);
+    l.transform().setLocalPosition({0, 0, z});
+    const engine::Sprite picture = set ? (*set)[near ? 0 : 1] : engine::Sprite{};
+    engine::GameObject* tiles[2];
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject& t = l.createChild(i == 0 ? "TileA" : "TileB");
+      t.transform().setLocalScale({kBackgroundTileScale, kBackgroundTileScale, 1});
+      auto& r = t.addComponent<engine::SpriteRenderer>(picture);
+      r.setSortingOrder(order);
+      tiles[i] = &t;
+    }
+    const float w = BackgroundSpriteMove::widthOf(*tiles[0]);
+    tiles[1]->transform().setLocalPosition({w - BackgroundSpriteMove::kSeamOverlap, 0, 0});
+    for (int i = 0; i < 2; ++i) {
+      auto& move = tiles[i]->addComponent<BackgroundSpriteMove>();
+      move.secondBack = tiles[1 - i];
+      move.BackgroundObject = &cam;
+      move.isForeground = near;
+    }
+    return l;
+  };
+  follow.background2 = &layer("Background2", false, 30, kBackgroundFarOrder);
+  follow.background1 = &layer("Background1", true, 20, kBackgroundNearOrder);
+}
 
 GameSceneOptions& gameSceneOptions() {
   static GameSceneOptions o;
@@ -88,6 +125,7 @@ MapLoader* buildGameScene(engine::Scene& scene) {
   } else {
     level.maps = levelMapPaths();
   }
+  level.cameraSetup = [](engine::GameObject& cam) { buildLevelCamera(cam); };
   MapLoader& loader = buildBareLevelScene(scene, level);
   loaderSlot() = &loader;
 

@@ -10,8 +10,9 @@
 #include "engine/input/input_script.h"
 
 namespace engine {
+class GameObject;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -29,6 +30,15 @@ GameSceneOptions& gameSceneOptions();
 
 // Resource paths of the levels' maps: element i is level i + 1 ("Maps/level1.tmx" ...).
 const std::vector<std::string>& levelMapPaths();
+
+// The background tiles are drawn at this scale (their pictures are half resolution), behind
+// everything else of the level.
+inline constexpr float kBackgroundTileScale = 2.0f;
+inline constexpr int kBackgroundFarOrder = -200;
+inline constexpr int kBackgroundNearOrder = -100;
+
+// Adds the level camera's follower, the background sets and the two parallax layers to `camera`.
+void buildLevelCamera(engine::GameObject& camera);
 
 // Builds the level scene into `scene`; the loader of the map (null when the scene has none).
 MapLoader* buildGameScene(engine::Scene& scene);

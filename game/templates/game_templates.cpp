@@ -145,7 +145,7 @@ const std::vector<Entry>& entries() {
 
 void registerGameTemplates() {
   for (const Entry& e : entries()) engine::Templates::add(e.name, e.build);
-  // What blocks release and the swim bubble: cloned by the objects, not by the builder.
+  // What blocks release: cloned by the objects, not by the builder.
   for (const objects::Entry& e : objects::releasedTemplates()) engine::Templates::add(e.name, e.build);
 }
 

@@ -9,8 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/static_strings.h"
-#include "game/ui/game_menus_controller.h"
 #include "game/player/player_controller.h"
+#include "game/ui/game_menus_controller.h"
 
 namespace game {
 

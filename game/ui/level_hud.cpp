@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -14,6 +15,7 @@
 #include "game/core/static_strings.h"
 #include "game/ui/animate_start_game.h"
 #include "game/ui/game_menus_controller.h"
+#include "game/ui/store_panel.h"
 
 namespace game {
 namespace {
@@ -99,7 +101,13 @@ GameMenusController& buildLevelHud(engine::Scene& scene) {
   GameObject& main = stretched(guis, "MainGUI");
   menus.MainGUI = &main;
   using TA = engine::TextAnchor;
-  menus.ScoreText = &textObject(main, "ScoreText", {0, 1}, {90, -36}, {160, 60},
+  // Dark plates behind the numbers keep them readable over any sky.
+  for (auto [anchor, x, w] : {std::tuple{Vec2{0, 1}, 84.0f, 150.0f}, std::tuple{Vec2{0.5f, 1}, -8.0f, 170.0f},
+                              std::tuple{Vec2{1, 1}, -176.0f, 140.0f}}) {
+    GameObject& plate = rect(main, "Plate", anchor, {x, -36}, {w, 58});
+    plate.addComponent<engine::Image>(hud.sprite("panel")).setColor({1, 1, 1, 0.7f});
+  }
+  menus.ScoreText = &textObject(main, "ScoreText", {0, 1}, {94, -36}, {130, 56},
                                 std::string(StaticStrings::scoreText) + "\n0", 22, TA::MiddleLeft);
   GameObject& coinIcon = rect(main, "CoinIcon", {0.5f, 1}, {-70, -36}, {24, 24});
   coinIcon.addComponent<engine::Image>(hud.sprite("icon_coin"));
@@ -178,12 +186,12 @@ GameMenusController& buildLevelHud(engine::Scene& scene) {
   menus.levelCompleteMenuButton = &menuB;
   finishRoot->setActive(false);
 
-  // --- store (its content comes with the store) ---
-  GameObject* storeRoot = nullptr;
-  GameObject& storeBox = panel(hud, guis, "StoreGUI", {520, 340}, &storeRoot);
-  menus.StoreGUI = storeRoot;
-  textObject(storeBox, "Title", {0.5f, 1}, {0, -40}, {400, 50}, StaticStrings::StoreCoinsText, 32, TA::MiddleCenter);
-  button(hud, storeBox, "CloseButton", {0.5f, 0}, {0, 45}, "继续", menusRef, &GameMenusController::ResumeGame);
+  // --- store ---
+  GameObject& storeRoot = stretched(guis, "StoreGUI");
+  buildStorePanel(storeRoot, [menusRef] {
+    if (GameMenusController* m = menusRef.get()) m->ResumeGame();
+  });
+  menus.StoreGUI = &storeRoot;
 
   // --- rate prompt (its content comes with the dialogs) ---
   GameObject* rateRoot = nullptr;

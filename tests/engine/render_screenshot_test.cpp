@@ -3,6 +3,7 @@
 // saved screenshot holds the same pixels.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -129,8 +130,8 @@ TEST_F(TestbedShot, ButtonShowsItsPictureWithCaption) {
   const Rect art = image.sprite().rect();
   // A point on the left of the face, clear of the caption: the picture's own pixel there.
   const float fx = 0.12f, fy = 0.5f;
-  const Rgba8 expected =
-      image.sprite().texture()->pixel(static_cast<int>(art.x + fx * art.width), static_cast<int>(art.y + fy * art.height));
+  const Rgba8 expected = image.sprite().texture()->pixel(static_cast<int>(art.x + fx * art.width),
+                                                         static_cast<int>(art.y + fy * art.height));
   EXPECT_PIXEL(*frame, static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height), expected, 0);
   // The white caption in the middle.
   int white = 0;
@@ -141,7 +142,9 @@ TEST_F(TestbedShot, ButtonShowsItsPictureWithCaption) {
 }
 
 TEST_F(TestbedShot, SavedScreenshotHoldsTheFrame) {
-  const auto path = std::filesystem::temp_directory_path() / "brickland_render_shot.png";
+  // Per process: other test runs on the machine save theirs at the same time.
+  const auto path =
+      std::filesystem::temp_directory_path() / ("brickland_render_shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(display->saveScreenshot(path.string()));
   auto back = Texture::loadFile(path.string());
   ASSERT_TRUE(back);

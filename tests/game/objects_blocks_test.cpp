@@ -9,6 +9,7 @@
 #include "game/objects/block_bonus.h"
 #include "game/objects/block_bonus_hidden.h"
 #include "game/objects/block_near_detector.h"
+#include "game/objects/bonus_items.h"
 #include "game/objects/destroy_block.h"
 #include "game/objects/mushroom_bonus.h"
 #include "game/objects/object_templates.h"
@@ -291,6 +292,30 @@ TEST_F(Blocks, ABrickStyleOutsideThePictureListsFallsBackToTheFirstWithAnError) 
   body->setVelocity({0, 5});
   run(0.1f);
   EXPECT_EQ(countTemplate(game::objects::kBrickFragment), 4u);
+}
+
+TEST_F(Blocks, ASwimBubbleRisesTenUnitsASecondAndGoesAtTheTop) {
+  level();
+  struct Case {
+    float y;
+    float seconds;  // until it goes
+  };
+  for (const Case& c : {Case{5, 1.0f}, Case{-5, 2.0f}, Case{15, 0}, Case{20, 0}}) {
+    SCOPED_TRACE(c.y);
+    GameObject& b = engine::SceneManager::activeScene().createObject("Bubble");
+    b.transform().setPosition({3, c.y, 0});
+    b.addComponent<game::SwimBubble>();
+    engine::Ref<GameObject> bubble(&b);
+    if (c.seconds > 0) {
+      run(c.seconds / 2);
+      ASSERT_TRUE(bubble);
+      EXPECT_NEAR(bubble->transform().position().y, c.y + 5 * c.seconds, 0.1f);
+      run(c.seconds / 2 - 0.05f);
+      EXPECT_TRUE(bubble);
+    }
+    run(0.1f);
+    EXPECT_FALSE(bubble);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider_2d.h"
 #include "game/core/tags.h"
+#include "game/objects/bonus_items.h"
 #include "game/player/player_feet_controller.h"
 #include "game/player/player_trigger_controller.h"
 #include "hero_test_support.h"
@@ -255,11 +256,13 @@ TEST_F(PlayerMovement, ASwimStrokeNeedsNoGroundAndLetsABubbleGo) {
   hero().transform().setPosition(pos() + engine::Vec3{0, 4, 0});
   hero().feetContact = 0;
   frames(2);
-  const size_t before = engine::allObjects().size();
+  EXPECT_TRUE(engine::findObjectsOfType<game::SwimBubble>().empty());
   play(InputScript().holdAction(0, Action::Jump, 0));
   frames(2);
   EXPECT_GT(hero().GetYVelocity(), 14);
-  EXPECT_EQ(engine::allObjects().size(), before + 1);  // the bubble
+  const auto bubbles = engine::findObjectsOfType<game::SwimBubble>();
+  ASSERT_EQ(bubbles.size(), 1u);
+  EXPECT_NEAR(bubbles[0]->transform().position().x, pos().x + 1, 0.2f);
   // Swimming sinks gently: after the stroke's top it falls slower than on land.
   frames(60);
   EXPECT_GT(hero().GetYVelocity(), -12);

@@ -140,6 +140,14 @@ TEST_F(H5AudioTest, ScriptAnswersReachTheirRequestOnceAndMalformedOnesAreDropped
   backend->OnPreDownloadAudioFilesCallBack(R"({"call_back_id":)" + id1 + R"(,"success":true})");
   backend->OnPreDownloadAudioFilesCallBack(R"({"call_back_id":)" + id1 + R"(,"success":true})");
   EXPECT_EQ(out, (std::vector<std::string>{"fail2:js 端发生错误，请留意console 信息", "ok"}));
+  // The bridge may deliver by name to the object.
+  audio.PreDownloadAudioFiles(
+      {"c"}, [&] { out.push_back("ok3"); }, nullptr);
+  backend->gameObject().sendMessage(
+      "OnPreDownloadAudioFilesCallBack",
+      std::string(R"({"call_back_id":)" + std::to_string(lastId()) + R"(,"success":true})"));
+  EXPECT_EQ(out.back(), "ok3");
+  EXPECT_EQ(backend->gameObject().name(), "_QGAME_H5_AUDIO");
   EXPECT_TRUE(log.contains("nobody waits for call_back_id " + id1));
 
   int64_t size = -1;
@@ -308,9 +316,11 @@ TEST_F(H5AudioKilnTest, ActionsBeforeTheClipWaitAndPlaybackFollowsPauseStopAndSe
 
   engine::AudioSystem::update(0.5f);
   kiln->Pause(a);
+  const float pausedAt = kiln->GetCurrentTime(a);
+  EXPECT_GE(pausedAt, 0.5f);
   engine::AudioSystem::update(0.5f);
   kiln->Play(a);
-  EXPECT_NEAR(kiln->GetCurrentTime(a), 0.5f, 0.01f) << "resumes where it paused";
+  EXPECT_NEAR(kiln->GetCurrentTime(a), pausedAt, 0.01f) << "resumes where it paused";
   kiln->Stop(a);
   kiln->Play(a);
   EXPECT_NEAR(kiln->GetCurrentTime(a), 0.0f, 0.01f) << "starts again from 0";
@@ -345,9 +355,9 @@ TEST_F(H5AudioKilnTest, BackgroundMusicPlaysOneTrackAndStopsOneStillLoading) {
   ASSERT_TRUE(loaded(slow));
   EXPECT_FALSE(kiln->Find(slow)->IsPlaying()) << "the late track stays silent";
   EXPECT_TRUE(kiln->Find(a)->IsPlaying());
-  EXPECT_EQ(kiln->Bgms().size(), 3u);
+  EXPECT_EQ(kiln->Bgms.size(), 3u);
   kiln->Destroy(slow);
-  EXPECT_EQ(kiln->Bgms().size(), 2u);
+  EXPECT_EQ(kiln->Bgms.size(), 2u);
 }
 
 }  // namespace
