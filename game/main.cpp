@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     startScene = game::kGameSceneName;
   }
   game::gameSceneOptions().inputScript = script;
+#ifndef NDEBUG
+  game::gameSceneOptions().showFrameRate = !headless;
+#endif
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
     std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());
