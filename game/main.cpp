@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,9 +24,12 @@
 #include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
+#include "game/monetisation/channel_choice.h"
 #include "game/level/map_loader.h"
+#include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/game_menus_controller.h"
@@ -43,13 +47,18 @@ const char* kUsage =
     "  --scene NAME         start in the scene NAME (e.g. testbed.sprites) instead of the game\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
     "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
+    "  --channel NAME       bind the publisher SDK channel NAME (e.g. Test, Orb; a name or a number);\n"
+    "                       desktop builds bind Test without it\n"
     "  --level N            start in the level scene at level N (1-80), skipping the menus\n"
     "  --map FILE.tmx       play this map file (tilesets beside it) as the current level;\n"
     "                       the level number comes from --level (default 1)\n"
-    "  --input FILE         play a scripted input from the level's first frame (frame 0)\n"
+    "  --input FILE         play a scripted input from the level's first frame (frame 0); without\n"
+    "                       --level or --map, from the start scene's first frame (the menus too)\n"
     "  --until EVENT        stop at the first finish, death, gameover, timeout or panel\n"
     "                       (any panel shown), or when --frames runs out\n"
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
+    "  --record FILE        at exit write the keyboard and gamepad actions of the level as an input\n"
+    "                       script (frames kept at 1/60 s, so --input FILE replays it headless)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -68,11 +77,13 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::string screenshot;
   std::string startScene;
+  std::optional<QGame::AppChannel> channel;
   long level = -1;
   std::string mapFile;
   std::string inputFile;
   std::string until;
   std::string reportFile;
+  std::string recordFile;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char* flag) -> const char* {
@@ -98,6 +109,14 @@ int main(int argc, char** argv) {
       startScene = value(a);
     } else if (!std::strcmp(a, "--data-dir")) {
       engine::UserData::setDirectory(value(a));
+    } else if (!std::strcmp(a, "--channel")) {
+      const char* name = value(a);
+      channel = game::parseChannelName(name);
+      if (!channel) {
+        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", name,
+                     game::channelNamesList().c_str());
+        return 2;
+      }
     } else if (!std::strcmp(a, "--level")) {
       if (!parseInt(value(a), level) || level < 1 || level > game::StaticStrings::LevelsCount) {
         std::fprintf(stderr, "brickland: --level needs a level number from 1 to %d\n",
@@ -116,6 +135,8 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(a, "--report")) {
       reportFile = value(a);
+    } else if (!std::strcmp(a, "--record")) {
+      recordFile = value(a);
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
@@ -155,16 +176,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  game::applyChannelChoice(channel);
   engine::Engine engine;
   engine::Input::install(engine);
   game::registerScenes();
+  game::InstallOrbHooks();
   engine::registerTestbedScenes();
   if (playLevel) {
     game::GameManager::Instance().CurrentLevel = level > 0 ? static_cast<int>(level) : 1;
     game::gameSceneOptions().mapFile = mapFile;
     startScene = game::kGameSceneName;
   }
-  game::gameSceneOptions().inputScript = script;
+  // A run from the start scene plays the script from its first frame, through the menus.
+  const bool scriptFromStart = script && !playLevel && startScene.empty();
+  if (!scriptFromStart) game::gameSceneOptions().inputScript = script;
 #ifndef NDEBUG
   game::gameSceneOptions().showFrameRate = !headless;
 #endif
@@ -185,12 +210,17 @@ int main(int argc, char** argv) {
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
+  if (!recordFile.empty()) {
+    app.lockstep = true;  // frames of exactly 1/60 s: the recording replays headless frame for frame
+    game::InputRecorder::install(engine);
+  }
   int stopListener = 0;
   if (!until.empty()) {
     stopListener = game::LevelReport::addListener([&app, until](const game::ReportEvent& e) {
       if (e.name == until) app.quit();
     });
   }
+  if (scriptFromStart) engine::Input::playScript(*script);
   engine::SceneManager::loadSceneNow(startScene);
   if (!mapFile.empty()) {
     const game::MapLoader* loader = game::currentMapLoader();
@@ -210,6 +240,10 @@ int main(int argc, char** argv) {
   const long ran = app.run(frames);
   if (stopListener) game::LevelReport::removeListener(stopListener);
   int status = 0;
+  if (!recordFile.empty() && !game::InputRecorder::write(recordFile)) {
+    std::fprintf(stderr, "brickland: could not write the recording %s\n", recordFile.c_str());
+    status = 1;
+  }
   if (!reportFile.empty() && !game::LevelReport::write(reportFile)) {
     std::fprintf(stderr, "brickland: could not write the report %s\n", reportFile.c_str());
     status = 1;

@@ -15,6 +15,9 @@ class Random {
   static float range(float min, float maxInclusive);
   // A float in [0, 1].
   static float value();
+  // A float in [min, maxExclusive): never the top itself (for picks such as "a delay below 1 s").
+  // Returns min when the range is empty.
+  static float rangeHalfOpen(float min, float maxExclusive);
   static uint64_t next();
 };
 

@@ -54,7 +54,8 @@ void SavedProgress::setStars(int level, int stars) {
 }
 
 bool SavedProgress::levelUnlocked(int level) {
-  return prefs().getInt(levelKey(StaticStrings::PrefsUnlockedLevels, level)) == 1;
+  // Any non-zero value opens the level, as the menu reads it.
+  return prefs().getInt(levelKey(StaticStrings::PrefsUnlockedLevels, level)) != 0;
 }
 void SavedProgress::unlockLevel(int level) {
   prefs().setInt(levelKey(StaticStrings::PrefsUnlockedLevels, level), 1);
@@ -100,7 +101,8 @@ void SavedProgress::setRemovedAds() {
 }
 
 bool SavedProgress::soundMuted() {
-  return prefs().getInt(StaticStrings::PrefsPlayerSoundEnabled) == 1;
+  // Any non-zero value mutes, as the menu's toggle reads it.
+  return prefs().getInt(StaticStrings::PrefsPlayerSoundEnabled) != 0;
 }
 void SavedProgress::setSoundMuted(bool muted) {
   prefs().setInt(StaticStrings::PrefsPlayerSoundEnabled, muted ? 1 : 0);

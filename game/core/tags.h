@@ -47,13 +47,6 @@ namespace SortingLayers {
 inline constexpr const char* Default = "Default";
 }  // namespace SortingLayers
 
-// Physics layers of the bodies that must not push each other: enemies pass through enemies and the
-// hero (their triggers still meet, on the default layer), and meet the ground like everything else.
-namespace PhysicsLayers {
-inline constexpr int Player = 8;  // the hero's solid body
-inline constexpr int Enemy = 9;   // enemies' solid bodies
-}  // namespace PhysicsLayers
-
 // The physics layer a landed falling block moves to.
 inline constexpr int kLandedBlockPhysicsLayer = 0;
 
@@ -62,5 +55,12 @@ inline constexpr int kLandedBlockPhysicsLayer = 0;
 inline constexpr int kPlayerPhysicsLayer = 8;
 inline constexpr int kBulletPhysicsLayer = 9;
 inline constexpr int kCameraWallPhysicsLayer = 10;
+
+// Enemies' solid bodies: they meet the ground but neither other enemies nor the hero, so nobody
+// pushes anybody; each enemy's "Trigger" child (default layer) decides what a meeting does.
+namespace PhysicsLayers {
+inline constexpr int Player = kPlayerPhysicsLayer;
+inline constexpr int Enemy = 11;
+}  // namespace PhysicsLayers
 
 }  // namespace game

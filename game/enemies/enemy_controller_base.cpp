@@ -37,8 +37,8 @@ void EnemyControllerBase::onCreated() {
   }
   // Enemies pass through each other and the hero; their triggers decide what a meeting does.
   engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject());
-  world.setLayerCollision(PhysicsLayers::Enemy, PhysicsLayers::Enemy, false);
-  world.setLayerCollision(PhysicsLayers::Enemy, PhysicsLayers::Player, false);
+  world.setLayerCollision(kPhysicsLayer, kPhysicsLayer, false);
+  world.setLayerCollision(kPhysicsLayer, PhysicsLayers::Player, false);
   isWalkable = !walkSprites.empty();
   if (isKinematic && rigid) rigid->setKinematic(true);
   paused = true;

@@ -23,6 +23,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/templates.h"
 #include "engine/render/sprite.h"
+#include "game/core/tags.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -36,6 +37,8 @@ namespace game {
 
 class EnemyControllerBase : public engine::Component {
  public:
+  // The physics layer of enemies' solid bodies (see PhysicsLayers in game/core/tags.h).
+  static constexpr int kPhysicsLayer = PhysicsLayers::Enemy;
   // Points for a kill; a boss is worth more.
   static constexpr int kKillPoints = 100;
   static constexpr int kBossKillPoints = 7000;

@@ -1,25 +1,46 @@
 #include "game/enemies/enemy_events.h"
 
 #include "engine/core/game_object.h"
-#include "game/core/game_manager.h"
+#include "engine/core/transform.h"
+#include "game/audio/game_music_manager.h"
+#include "game/core/level_report.h"
 #include "game/enemies/enemy_controller_base.h"
+#include "game/player/bullet_controller.h"
+#include "game/player/contact_calls.h"
 
 namespace game {
 
 void enemyAwardPoints(int points) {
-  GameManager::Instance().score += points;
+  contact_calls::addScore(points);
 }
 
-void enemyPlaySound(EnemySound) {}
+void enemyPlaySound(EnemySound sound) {
+  GameMusicManager* m = contact_calls::music();
+  if (!m) return;
+  switch (sound) {
+    case EnemySound::Dead:
+      m->PlayClip(m->enemyDeadClip);
+      break;
+    case EnemySound::SlidingBounce:
+      m->PlayClip(m->slidingEnemyBounceClip);
+      break;
+  }
+}
 
-void enemyEvent(std::string_view, const EnemyControllerBase&) {}
+void enemyEvent(std::string_view name, const EnemyControllerBase& enemy) {
+  const engine::Vec3 p = enemy.transform().position();
+  std::string kind = enemy.gameObject().templateName();
+  if (kind.empty()) kind = enemy.gameObject().name();
+  LevelReport::record(name, {{"kind", kind}, {"x", p.x}, {"y", p.y}, {"lifes", enemy.lifes}});
+}
 
-bool enemyBulletIsActive(engine::GameObject&) {
-  return true;
+bool enemyBulletIsActive(engine::GameObject& bullet) {
+  BulletController* b = bullet.getComponent<BulletController>();
+  return b && b->isActive;
 }
 
 void enemyDisableBullet(engine::GameObject& bullet) {
-  bullet.setActive(false);
+  if (BulletController* b = bullet.getComponent<BulletController>()) b->Disable();
 }
 
 }  // namespace game

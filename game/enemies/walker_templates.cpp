@@ -60,7 +60,7 @@ const WalkerSpec* findSpec(std::string_view name) {
 
 EnemyControllerBase& buildEnemyParts(engine::GameObject& obj, const EnemyPartsOptions& options) {
   obj.setTag(Tags::Enemy);
-  obj.setLayer(PhysicsLayers::Enemy);
+  obj.setLayer(EnemyControllerBase::kPhysicsLayer);
   auto& rb = obj.addComponent<engine::Rigidbody2D>();
   rb.setBodyType(options.kinematic ? engine::BodyType::Kinematic : engine::BodyType::Dynamic);
   rb.setFreezeRotation(true);

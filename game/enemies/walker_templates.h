@@ -4,13 +4,14 @@
 //
 // Layout of an enemy object (one map tile, placed by the builder at the cell's top-left corner plus
 // adjustYPos = -1, so the origin is the bottom-left corner of the cell):
-//   root     Rigidbody2D, BoxCollider2D (solid, no friction, layer PhysicsLayers::Enemy),
+//   root     Rigidbody2D, BoxCollider2D (solid, no friction, layer EnemyControllerBase::kPhysicsLayer),
 //            EnemyControllerBase and the kind's own components; tag "Enemy"
 //   Sprite   SpriteRenderer, at the middle of the cell (centred pictures mirror in place)
 //   Trigger  trigger BoxCollider2D + EnemyTriggerController (the body's size, default layer); tag
 //            "Enemy". Meets bullets, obstacles, traps, bumped blocks and other enemies.
-// The hero's body trigger meets the root collider; the "Trigger" child carries no controller, so
-// contact handlers that look the controller up on the contact's own object see each enemy once.
+// The hero meets only the "Trigger" child (the root's layer ignores the hero's); other enemies' triggers
+// meet both, and the enemy code looks the controller up on the contact's own object, so each meeting
+// counts once.
 
 #include <string_view>
 

@@ -16,7 +16,6 @@ BL_OPERATIONS(SwimBubble, engine::Component, BL_OP(SwimBubble, Destroy))
 
 namespace {
 constexpr int kCoinScore = 50;
-constexpr float kSwimBubbleTop = 15;
 }  // namespace
 
 void Coin_Bonus_Block::start() {
@@ -84,14 +83,14 @@ void Baloon_Bonus_Block::activateBaloon() {
 
 void SwimBubble::start() {
   const float y = transform().position().y;
-  if (y >= kSwimBubbleTop) {
+  if (y >= kTop) {
     Destroy();
     return;
   }
   engine::TweenOptions o;
-  o.time = (kSwimBubbleTop - y) * 0.1f;
+  o.time = (kTop - y) * 0.1f;
   o.onComplete = "Destroy";
-  engine::Tween::moveToY(gameObject(), kSwimBubbleTop, o);
+  engine::Tween::moveToY(gameObject(), kTop, o);
 }
 
 void SwimBubble::Destroy() {

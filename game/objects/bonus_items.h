@@ -1,7 +1,7 @@
 #pragma once
 // What bonus blocks and bricks release, each animated by its own component: the coin that pops out
 // and is counted at once, the diamond that rises and bobs, the flower that rises, the balloon that
-// comes down to be caught, and the swimming player's air bubble. (The mushroom has its own file; the
+// comes down to be caught, and the swimming hero's air bubble. (The mushroom has its own file; the
 // star has no component.) Picking them up is the player's contact handling.
 
 #include "engine/core/component.h"
@@ -44,8 +44,10 @@ class Baloon_Bonus_Block : public engine::Component {
   using engine::Component::start;
 };
 
+// The air bubble let go at each swim stroke: it rises 10 units a second to y 15 and goes there.
 class SwimBubble : public engine::Component {
  public:
+  static constexpr float kTop = 15;
   void start() override;
   void Destroy();
   BL_OPERATIONS_DECLARE();

@@ -2,7 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
+#include "game/player/player_controller.h"
+#include "game/ui/game_menus_controller.h"
 
 namespace game::links {
 
@@ -10,6 +13,12 @@ Seams& seams() {
   static Seams s;
   return s;
 }
+
+namespace {
+PlayerController* controller() {
+  return GameManager::Instance().playerController.get();
+}
+}  // namespace
 
 engine::GameObject* player() {
   return GameManager::Instance().player.get();
@@ -26,29 +35,64 @@ engine::Vec2 playerVelocity() {
 }
 
 bool playerIsDead() {
+  if (PlayerController* pc = controller()) return pc->isDead;
   return seams().isDead ? seams().isDead() : false;
 }
 
 int playerLifes() {
+  if (PlayerController* pc = controller()) return pc->lifes;
   return seams().lifes ? seams().lifes() : 1;
 }
 
 bool playerWalkActivated() {
+  if (PlayerController* pc = controller()) return pc->walkActivated;
   return seams().walkActivated ? seams().walkActivated() : false;
 }
 
 void play(Sound sound) {
   if (seams().onSound) seams().onSound(sound);
+  GameMusicManager* m = GameManager::Instance().MusicManager.get();
+  if (!m) return;
+  switch (sound) {
+    case Sound::HitBlock:
+      m->PlayHitBlockSound();
+      break;
+    case Sound::DestroyBlock:
+      m->PlayClip(m->destroyBlockClip);
+      break;
+    case Sound::Coin:
+      m->PlayClip(m->coinClip);
+      break;
+    case Sound::MushroomAppear:
+      m->PlayMushroomAppearSound();
+      break;
+    case Sound::Baloon:
+      m->PlayBaloonSound();
+      break;
+    case Sound::IceBlock:
+      m->PlayIceBlockSound();
+      break;
+    case Sound::Trampoline1:
+      m->PlayTrampoline1Sound();
+      break;
+    case Sound::Trampoline2:
+      m->PlayTrampoline2Sound();
+      break;
+  }
 }
 
 void addScore(int points) {
   if (seams().onScore) seams().onScore(points);
+  if (GameMenusController* hud = GameManager::Instance().gameMenusController.get()) {
+    hud->UpdateScoreText(points, false);
+  }
 }
 
 void addCoins(int coins) {
   if (seams().onCoins) seams().onCoins(coins);
+  if (GameMenusController* hud = GameManager::Instance().gameMenusController.get()) {
+    hud->UpdateCoinsText(coins, false);
+  }
 }
-
-void event(const engine::GameObject& /*object*/, std::string_view /*what*/) {}
 
 }  // namespace game::links

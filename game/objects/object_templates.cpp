@@ -23,6 +23,7 @@
 #include "game/objects/moving_platform_vertical_multi.h"
 #include "game/objects/moving_platform_zigzag.h"
 #include "game/objects/mushroom_bonus.h"
+#include "game/objects/objects_report.h"
 #include "game/objects/platform_gravity.h"
 #include "game/objects/platform_top.h"
 #include "game/objects/stand_destroy_block.h"
@@ -112,6 +113,7 @@ void shimmer(GameObject& visible) {
 }  // namespace
 
 void buildBonusBlock(GameObject& obj) {
+  registerObjectsReport();
   obj.setTag(Tags::Physics);
   parts::tileBox(obj, false);
   GameObject& visible = visiblePart(obj, "Child", art(kBlocks, "bonus_block0"));
@@ -124,6 +126,7 @@ void buildBonusBlock(GameObject& obj) {
 }
 
 void buildHiddenBlock(GameObject& obj) {
+  registerObjectsReport();
   obj.setTag(Tags::Bonus_Block_Hidden);
   // No solid box until revealed: the player walks and jumps through a hidden block.
   GameObject& edges = obj.createChild(ObjectNames::Edges);
@@ -162,6 +165,7 @@ void buildHiddenBlock(GameObject& obj) {
 }
 
 void buildDestroyBlock(GameObject& obj) {
+  registerObjectsReport();
   obj.setTag(Tags::Physics);
   parts::tileBox(obj, false);
   auto& d = obj.addComponent<DestroyBlock>();
@@ -175,6 +179,7 @@ void buildDestroyBlock(GameObject& obj) {
 }
 
 void buildStandBlock(GameObject& obj) {
+  registerObjectsReport();
   obj.setTag(Tags::Physics);
   parts::tileBox(obj, false);
   auto& s = obj.addComponent<Stand_Destroy_Block>();
@@ -190,6 +195,7 @@ void buildStandBlock(GameObject& obj) {
 // One wide and two tall, hanging from its top-left corner: the plate is the top edge at rest and
 // goes down 0.3 per compression frame. The feet trigger covers the plate's whole travel.
 void buildTrampoline(GameObject& obj) {
+  registerObjectsReport();
   obj.setTag(Tags::Physics);
   parts::box(obj, {1, 2}, {0.5f, -1}, false);
   auto& t = obj.addComponent<Trampoline>();
@@ -208,6 +214,7 @@ namespace {
 // of its top edge (the wheel's seats), else its top-left corner. Zero friction: a platform carries a
 // standing player itself, so friction must not drag the player along as well.
 GameObject& platform(GameObject& obj, Body kind, float width, const char* look, bool centred = false) {
+  registerObjectsReport();
   obj.setTag(Tags::Physics);
   parts::body(obj, kind);
   const float left = centred ? -width / 2 : 0;
@@ -400,11 +407,10 @@ void buildSwimBubble(GameObject& obj) {
 }  // namespace
 
 const std::vector<Entry>& releasedTemplates() {
-  static const std::vector<Entry> all = {
-      {kCoinBonus, buildCoinBonus},         {kDiamondBonus, buildDiamondBonus}, {kStarBonus, buildStarBonus},
-      {kMushroomBonus, buildMushroomBonus}, {kFlowerBonus, buildFlowerBonus},   {kBaloonBonus, buildBaloonBonus},
-      {kBrickFragment, buildBrickFragment}, {kSwimBubble, buildSwimBubble},
-  };
+  static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},        {kDiamondBonus, buildDiamondBonus},
+                                         {kStarBonus, buildStarBonus},        {kMushroomBonus, buildMushroomBonus},
+                                         {kFlowerBonus, buildFlowerBonus},    {kBaloonBonus, buildBaloonBonus},
+                                         {kBrickFragment, buildBrickFragment}, {kSwimBubble, buildSwimBubble}};
   return all;
 }
 

@@ -1,25 +1,57 @@
 #include "game/player/player_calls.h"
 
+#include "game/audio/game_music_manager.h"
+#include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
+#include "game/ui/game_menus_controller.h"
 
 namespace game::player_calls {
 
-// The level scene's HUD, music manager and camera follower are wired in here as they arrive.
-void playJumpNormalSound() {}
-void playJumpWaterSound() {}
-void playRunningTimeSound() {}
-void playShotSound() {}
-void showHurryUpText() {}
-void updateTimeText(int) {}
+namespace {
+GameMusicManager* music() {
+  return GameManager::Instance().MusicManager.get();
+}
+GameMenusController* hud() {
+  return GameManager::Instance().gameMenusController.get();
+}
+}  // namespace
+
+void playJumpNormalSound() {
+  if (GameMusicManager* m = music()) m->PlayJumpNormalSound();
+}
+void playJumpWaterSound() {
+  if (GameMusicManager* m = music()) m->PlayJumpWaterSound();
+}
+void playRunningTimeSound() {
+  if (GameMusicManager* m = music()) m->PlayRunningTimeSound();
+}
+void playShotSound() {
+  if (GameMusicManager* m = music()) m->PlayShotSound();
+}
+void showHurryUpText() {
+  if (GameMenusController* h = hud()) h->ShowHurryUpText();
+}
+void updateTimeText(int time) {
+  if (GameMenusController* h = hud()) h->UpdateTimeText(time);
+}
 // Without a HUD the numbers still reach the level state, as the HUD would put them there.
 void updateCoinsText(int coins, bool replace) {
+  if (GameMenusController* h = hud()) return h->UpdateCoinsText(coins, replace);
   GameManager& gm = GameManager::Instance();
   gm.coins = replace ? coins : gm.coins + coins;
 }
 void updateScoreText(int score, bool replace) {
+  if (GameMenusController* h = hud()) return h->UpdateScoreText(score, replace);
   GameManager& gm = GameManager::Instance();
   gm.score = replace ? score : gm.score + score;
 }
+void attachOnScreenControls() {
+  GameMenusController* h = hud();
+  if (!h || !h->ControlsGUI) return;
+  buildOnScreenControls(*h->ControlsGUI);
+}
+
+// The camera follower and the background come with the level's camera.
 void setCameraFollows(engine::GameObject*) {}
 void setBackgroundSprites(const std::vector<engine::Sprite>&) {}
 

@@ -23,6 +23,8 @@ void updateCoinsText(int coins, bool replace);
 void updateScoreText(int score, bool replace);
 // The camera follows `target` (nothing: it stops following).
 void setCameraFollows(engine::GameObject* target);
+// Puts the pad and the A and B buttons into the HUD's controls group (once).
+void attachOnScreenControls();
 void setBackgroundSprites(const std::vector<engine::Sprite>& sprites);
 
 }  // namespace game::player_calls

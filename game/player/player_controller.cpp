@@ -106,6 +106,7 @@ void PlayerController::start() {
     placeCameraCollider(gm.mapBoundsMin);
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
+  player_calls::attachOnScreenControls();
   started_ = true;
 }
 
@@ -287,7 +288,8 @@ void PlayerController::fixedUpdate() {
   if (!isDead) {
     const float px = transform().position().x;
     const float half = gm.cameraWidth / 2;
-    if (px > half && gm.mapBoundsMin < px - half && px < gm.mapBoundsMax - half) {
+    // Until the camera has measured its view there is no left bound to keep.
+    if (half > 0 && px > half && gm.mapBoundsMin < px - half && px < gm.mapBoundsMax - half) {
       gm.mapBoundsMin = px - half;
       placeCameraCollider(gm.mapBoundsMin);
     }

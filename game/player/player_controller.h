@@ -42,11 +42,12 @@ class PlayerController : public engine::Component {
   // Indexed by playerColor: element 0 the normal look, element 1 the shooting look.
   using FrameSet = std::vector<ArraySprite2D>;
 
-  // The hero's share of the world's gravity (-9.81 units/s²), chosen by measurement (the jump
-  // heights test in tests/game/player_movement_test.cpp): with the jump speed of 20, the drag of 3
-  // while rising and the held boost, a tapped jump rises about 2.6 tiles and a fully held one
-  // about 7.2.
-  static constexpr float kGravityScale = 3.8f;
+  // The hero's share of the world's gravity (-9.81 units/s²), chosen by measurement (PlayerJumps in
+  // tests/game/player_movement_test.cpp). With the jump speed of 20, the drag of 3 while rising and
+  // the boost that holds 20 up to 5.1 tiles, a tapped jump rises 2.47 tiles (top after 0.32 s) and a
+  // fully held one 7.54 (top after 0.60 s). The held jump is the tap's rise on top of the boost, so
+  // these two are as close to 2.5-3 and 6.5-7.5 as one gravity gets.
+  static constexpr float kGravityScale = 4.1f;
   // In water the hero sinks slowly and a stroke lifts it a few tiles.
   static constexpr float kSwimGravityScale = 1.0f;
 
@@ -196,6 +197,18 @@ class PlayerController : public engine::Component {
   engine::Routine WaitForRealSeconds(float seconds);
   void UpdateScoreTextAlpha(float val);
 
+  // --- contacts and scripted moves: the steps the contacts start (player_controller_contacts.cpp,
+  // player_controller_finish.cpp) ---
+  void EnemyContact(engine::GameObject& enemyPart);  // the enemy's part the body touched
+  void CheckpointSave(engine::GameObject& checkpoint);
+  void LeaveClouds();
+  void BaloonRide(engine::GameObject& baloon);
+  void FlagTouched(engine::GameObject& pole);
+  // The flag's bonus for h = hero y - pole y + 7.
+  static int FlagBonusForHeight(float h);
+  // The finish panel's count-up has reached the score.
+  bool countUpDone() const { return countUpDone_; }
+
   // --- for tests and tools ---
   // The frame the renderer shows (empty when none).
   const engine::Sprite& shownSprite() const;
@@ -203,6 +216,7 @@ class PlayerController : public engine::Component {
   BL_OPERATIONS_DECLARE();
 
  private:
+  // Lets the HUD start the timer and ask how the hero is, through the level's flow hooks.
   // Moves the camera wall to x, keeping its y.
   void placeCameraCollider(float x);
   // Applies the small or big scales to the object and the sprite child.
@@ -220,6 +234,14 @@ class PlayerController : public engine::Component {
 
   bool started_ = false;
   bool swimRoutineRunning_ = false;
+  // --- contacts and scripted moves ---
+  void growAfterLifeChange();
+  void setSortingOrder(int order);
+  // Where the slide down the pole at x ends: on the ground under it.
+  float slideEndY(float x, float fromY) const;
+  const char* lastHitCause_ = "enemy";  // what the next hit's death is put down to in the report
+  bool finishSaved_ = false;
+  bool countUpDone_ = false;
 };
 
 }  // namespace game

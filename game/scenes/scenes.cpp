@@ -1,22 +1,25 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/monetisation/desktop_test_sdk.h"
+#include "game/monetisation/monetisation_hooks.h"
 #include "game/scenes/game_scene.h"
-#include "game/scenes/menu_scene_placeholder.h"
 #include "game/templates/game_templates.h"
 #include "game/ui/game_menus_controller.h"
+#include "game/ui/menu_scene.h"
 
 namespace game {
 
 void registerScenes() {
-  // The start scene is empty until the SDK start-up component exists.
-  engine::SceneManager::registerScene(kStartScene, [](engine::Scene&) {});
+  engine::SceneManager::registerScene(kStartScene, buildStartScene);
   registerGameTemplates();
   engine::SceneManager::registerScene(kGameSceneName, [](engine::Scene& s) { buildGameScene(s); });
-  // A plain stand-in until the main menu is built.
-  if (!engine::SceneManager::hasScene(kMenuSceneName)) {
-    engine::SceneManager::registerScene(kMenuSceneName, [](engine::Scene& s) { buildMenuScenePlaceholder(s); });
-  }
+  engine::SceneManager::registerScene(kMenuSceneName, buildMenuScene);
+  engine::SceneManager::registerScene(kStoreTestbedScene, buildStoreTestbed);
+#if !defined(__ANDROID__)
+  registerDesktopTestChannel();  // the test channel's adverts show a panel
+#endif
+  installMonetisationHooks();
   registerGameReportProvider();
 }
 

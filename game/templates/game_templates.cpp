@@ -8,7 +8,9 @@
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/enemy_obstacle.h"
+#include "game/enemies/kind_templates.h"
 #include "game/enemies/walker_templates.h"
+#include "game/player/level_end_templates.h"
 #include "game/level/map_loader.h"
 #include "game/objects/object_templates.h"
 #include "game/objects/physics_collider_object.h"
@@ -98,22 +100,6 @@ void buildCoin(GameObject& obj) {
   obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
 }
 
-void buildCheckpoint(GameObject& obj) {
-  obj.setTag(Tags::Checkpoint);
-  parts::box(obj, {0.6f, 2}, {0.5f, -1}, true);
-}
-
-void buildFinish(GameObject& obj) {
-  obj.setTag(Tags::FinishFlag);
-  // The pole stands on the ground at y 0.8 and is as tall as the view.
-  parts::box(obj, {0.5f, 12}, {0.5f, 6}, true);
-  GameObject& flag = obj.createChild(ObjectNames::WavingFlag);
-  flag.transform().setLocalPosition({0, 10.5f, 0});
-  GameObject& text = obj.createChild(ObjectNames::FinishScoreText);
-  text.transform().setLocalPosition({0.5f, 2, 0});
-  text.setActive(false);
-}
-
 struct Entry {
   const char* name;
   std::function<void(GameObject&)> build;
@@ -125,9 +111,10 @@ const std::vector<Entry>& entries() {
     e.push_back({"playerPrefab", buildPlayer});
     for (const EnemySpec& spec : kEnemies) {
       e.push_back({spec.name, [&spec](GameObject& obj) {
-                     if (!buildWalker(obj, spec.name)) buildEnemy(obj, spec);
+                     if (!buildWalker(obj, spec.name) && !buildKind(obj, spec.name)) buildEnemy(obj, spec);
                    }});
     }
+    for (const KindTemplate& k : extraKindTemplates()) e.push_back({k.name, k.build});
     e.push_back({"verticalPlatofrmPrefab", objects::buildVerticalPlatform});
     e.push_back({"horizontalPlatofrmPrefab", objects::buildHorizontalPlatform});
     e.push_back({"gravityPlatofrmPrefab", objects::buildGravityPlatform});
@@ -144,11 +131,11 @@ const std::vector<Entry>& entries() {
     e.push_back({"hiddenBlockPrefab", objects::buildHiddenBlock});
     e.push_back({"trampolinePrefab", objects::buildTrampoline});
     e.push_back({"trapPrefab", zone(Tags::Trap)});
-    e.push_back({"checkpointPrefab", buildCheckpoint});
-    e.push_back({"bonusEnterPrefab", zone(Tags::BonusEnter)});
-    e.push_back({"bonusExitPrefab", zone(Tags::BonusExit)});
+    e.push_back({"checkpointPrefab", buildCheckpointPost});
+    e.push_back({"bonusEnterPrefab", [](GameObject& o) { buildPipeMouth(o, Tags::BonusEnter); }});
+    e.push_back({"bonusExitPrefab", [](GameObject& o) { buildPipeMouth(o, Tags::BonusExit); }});
     e.push_back({"bonusCloudsExitPrefab", zone(Tags::BonusCloudsExit)});
-    e.push_back({"levelFinishPrefab", buildFinish});
+    e.push_back({"levelFinishPrefab", buildFinishPole});
     return e;
   }();
   return all;
@@ -158,7 +145,7 @@ const std::vector<Entry>& entries() {
 
 void registerGameTemplates() {
   for (const Entry& e : entries()) engine::Templates::add(e.name, e.build);
-  // What blocks release and the swim bubble: cloned by the objects, not by the builder.
+  // What blocks release: cloned by the objects, not by the builder.
   for (const objects::Entry& e : objects::releasedTemplates()) engine::Templates::add(e.name, e.build);
 }
 

@@ -12,11 +12,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
 #include "game/core/tags.h"
+#include "game/objects/object_templates.h"
 #include "game/player/bullet_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_feet_controller.h"
 #include "game/player/player_trigger_controller.h"
-#include "game/player/swim_bubble.h"
 
 namespace game {
 
@@ -99,13 +99,6 @@ void buildBullet(GameObject& obj) {
   obj.addComponent<BulletController>();
 }
 
-void buildBubble(GameObject& obj) {
-  auto& sr = obj.addComponent<engine::SpriteRenderer>();
-  sr.setSortingOrder(5);
-  if (auto atlas = heroAtlas(); atlas && atlas->has("bubble")) sr.setSprite(atlas->get("bubble"));
-  obj.addComponent<SwimBubble>();
-}
-
 void buildCameraWall(GameObject& obj) {
   obj.setLayer(kCameraWallPhysicsLayer);
   // Its right face is the camera's left edge; it reaches far above and below the view.
@@ -150,7 +143,8 @@ void buildPlayer(GameObject& obj) {
   auto& pc = obj.addComponent<PlayerController>();
   pc.spriteObject = &sprite;
   pc.BulletPrefab = &playerBulletTemplate();
-  pc.bubble = &playerBubbleTemplate();
+  // The air bubble is one of the level objects' templates.
+  pc.bubble = engine::Templates::find(objects::kSwimBubble);
   pc.cameraColliderPrefab = &cameraWallTemplate();
   auto atlas = heroAtlas();
   pc.idleFrames = frameSet(atlas.get(), "idle");
@@ -164,11 +158,6 @@ void buildPlayer(GameObject& obj) {
 
 const engine::Template& playerBulletTemplate() {
   static const engine::Template t{"BulletPrefab", buildBullet};
-  return t;
-}
-
-const engine::Template& playerBubbleTemplate() {
-  static const engine::Template t{"bubble", buildBubble};
   return t;
 }
 

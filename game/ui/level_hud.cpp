@@ -22,6 +22,7 @@
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/loading_canvas.h"
 #include "game/ui/rate_gui_controller.h"
+#include "game/ui/store_panel.h"
 #include "game/ui/toast_mgr.h"
 
 namespace game {
@@ -208,12 +209,12 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
   menus.levelCompleteMenuButton = &menuB;
   finishRoot->setActive(false);
 
-  // --- store (its content comes with the store) ---
-  GameObject* storeRoot = nullptr;
-  GameObject& storeBox = panel(hud, guis, "StoreGUI", {520, 340}, &storeRoot);
-  menus.StoreGUI = storeRoot;
-  textObject(storeBox, "Title", {0.5f, 1}, {0, -40}, {400, 50}, StaticStrings::StoreCoinsText, 32, TA::MiddleCenter);
-  button(hud, storeBox, "CloseButton", {0.5f, 0}, {0, 45}, "继续", menusRef, &GameMenusController::ResumeGame);
+  // --- store ---
+  GameObject& storeRoot = stretched(guis, "StoreGUI");
+  buildStorePanel(storeRoot, [menusRef] {
+    if (GameMenusController* m = menusRef.get()) m->ResumeGame();
+  });
+  menus.StoreGUI = &storeRoot;
 
   // --- rate prompt (its content comes with the dialogs) ---
   GameObject* rateRoot = nullptr;

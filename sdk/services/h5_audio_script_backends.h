@@ -7,12 +7,16 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/operations.h"
 #include "sdk/services/qgame_h5_audio.h"
 
 namespace QGame {
 
 class H5AudioScriptBackend : public engine::Component, public IQGameH5Audio {
  public:
+  // The two answer entry points are named operations, so a bridge can deliver them by name
+  // (sendMessage on "_QGAME_H5_AUDIO" with the JSON text).
+  BL_OPERATIONS_DECLARE();
   static constexpr const char* kObjectName = "_QGAME_H5_AUDIO";
   static constexpr const char* kScriptError = "js 端发生错误，请留意console 信息";
 

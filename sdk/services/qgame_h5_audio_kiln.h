@@ -5,7 +5,8 @@
 // one audio source per URL. Operations issued before the clip is there wait in a queue and run once
 // it is bound. Background music is a set of looping URLs of which at most one plays.
 //
-// A file whose download or decoding fails is removed from the cache; its instance stays without a
+// Files are written and decoded on worker threads; their results are bound on the main thread. A
+// file whose download or decoding fails is removed from the cache; its instance stays without a
 // clip (lengths and times answer −1).
 //
 // A component on the persistent object "QGameH5AudioKiln"; instances are children of it.
@@ -56,6 +57,14 @@ class H5AudioInstance : public engine::Component {
   bool _isPause = false;
 };
 
+// One pre-download request: answered once, when the last missing file is there or at the first
+// failure.
+struct H5AudioPreDownloadInstance {
+  SdkAction _success;
+  SdkFail _fail;
+  std::set<std::string> _downloading;  // URLs still awaited
+};
+
 struct H5AudioDownloadTask {
   std::string Url;
   std::vector<SdkAction> OnSuccessEvent;
@@ -99,7 +108,11 @@ class QGameH5AudioKiln : public engine::Component, public IQGameH5Audio {
   H5AudioInstance* CreateOrGetAudio(const std::string& url, bool isLong);
   H5AudioInstance* Find(const std::string& url) const;
   bool Downloading(const std::string& url) const { return _downloadTask.count(url) != 0; }
-  const std::set<std::string>& Bgms() const { return _bgms; }
+
+  // The background-music URLs: grows through PlayBgm, shrinks through Destroy.
+  std::set<std::string> Bgms;
+
+  ~QGameH5AudioKiln() override;
 
  private:
   H5AudioDownloadTask& CreateOrGetDownloadTask(const std::string& url);
@@ -111,7 +124,6 @@ class QGameH5AudioKiln : public engine::Component, public IQGameH5Audio {
   std::filesystem::path _cacheFolder;
   std::map<std::string, engine::Ref<H5AudioInstance>> Audios;
   std::map<std::string, H5AudioDownloadTask> _downloadTask;
-  std::set<std::string> _bgms;
   engine::Ref<QHttpClient> _httpClient;
   uint64_t tempCounter_ = 0;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // QGPCloudArchive: the cloud archive on the publisher platform's archive API, key by key. Writes are
 // collected (Modifies) and uploaded in numbered batches (QGPArchiveSyncWork): 5 s after start, then
-// every 20 s, about 3 s after a failed batch, or at once on UploadSyncArchive(). A batch's success
-// removes only the entries it sent unchanged, so a write made meanwhile goes out with the next one;
-// a failed batch keeps them all. Reads answer from pending writes first.
+// every 20 s, about 3 s after a failed batch, or at once on UploadSyncArchive(). One batch at a time:
+// a sync that falls due while one is on its way starts the next batch as soon as it ends. A batch's
+// success removes only the entries it sent unchanged, so a write made meanwhile goes out with the
+// next one; a failed batch keeps them all. Reads answer from pending writes first.
 //
 // The archive call envelope (Api): POST {"user_id", "user_token", "data"} to the platform API host's
 // "/qgp_archive/" + route through the facade's HttpPost, answered by callback(ok, text): ok only for
@@ -134,6 +135,7 @@ class QGPCloudArchive : public engine::Component,
   std::string _userToken;
   std::shared_ptr<QGPArchiveSyncWork> _syncWork;
   std::string _cacheWorkId;
+  bool resyncWhenDone_ = false;  // a sync fell due while a batch was on its way
   SdkAction _onSyncBegin, _onSyncEnd;
 };
 

@@ -1,4 +1,4 @@
-// The channels of this program (test and demo), the default payment receiver, and the registration
+// The channels of this program (test and demo; OrbSdk has its own file), the default payment receiver, and the registration
 // of the SDK's built-in classes.
 
 #include <openssl/rand.h>
@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "sdk/demo_sdk.h"
+#include "sdk/orb_sdk.h"
 #include "sdk/qgame_sdk.h"
 #include "sdk/qgame_sdk_pay_result.h"
 #include "sdk/qgame_test_sdk.h"
@@ -19,6 +20,7 @@ void RegisterBuiltInSdkClasses() {
   using R = SdkClassRegistry;
   R::Register<QGameTestSdk>(R::kSdkModule, QGameTestSdk::kFullName);
   R::Register<DemoSdk>(R::kSdkModule, DemoSdk::kFullName);
+  R::Register<OrbSdk>(R::kSdkModule, OrbSdk::kFullName);
   R::Register<QGameSdkPayResult>(R::kSdkModule, QGameSdk::PAY_RESULT_CLASS_NAME);
   R::Register<QGameSdkGiftResult>(R::kSdkModule, QGameSdk::GIFT_RESULT_CLASS_NAME);
 }

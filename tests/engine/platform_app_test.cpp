@@ -93,4 +93,26 @@ TEST(RandomNumbers, FloatRangeNeverPassesItsTop) {
   }
 }
 
+TEST(RandomNumbers, HalfOpenRangeNeverGivesItsTop) {
+  // The seed whose first draw is the largest there is: the closed range gives the top, the
+  // half-open one must stay below it, also where the sum would round up to it.
+  constexpr uint64_t kTopSeed = 8280086;
+  const struct {
+    float min, max;
+  } ranges[] = {{0, 1}, {0.1f, 0.3f}, {-6.03797007f, 5.56778431f}, {1e6f, 1e6f + 0.5f}};
+  for (const auto& r : ranges) {
+    Random::seed(kTopSeed);
+    const float v = Random::rangeHalfOpen(r.min, r.max);
+    EXPECT_LT(v, r.max) << r.min << " .. " << r.max;
+    EXPECT_GE(v, r.min);
+  }
+  Random::seed(7);
+  for (int i = 0; i < 20000; ++i) {
+    const float f = Random::rangeHalfOpen(0.1f, 0.3f);
+    ASSERT_GE(f, 0.1f);
+    ASSERT_LT(f, 0.3f);
+  }
+  EXPECT_EQ(Random::rangeHalfOpen(2.0f, 2.0f), 2.0f);  // empty: the bottom
+}
+
 }  // namespace

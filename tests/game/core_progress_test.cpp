@@ -64,6 +64,20 @@ TEST_F(SavedProgressStore, SoundKeyStoresMuted) {
   EXPECT_EQ(engine::Preferences::instance().getInt("SOUND_ENABLED"), 0);
 }
 
+TEST_F(SavedProgressStore, AnyNonZeroFlagOpensTheLevelAndMutes) {
+  auto& p = engine::Preferences::instance();
+  for (int v : {1, 2, -1, 7}) {
+    p.setInt("UNLOCKED_LEVELS5", v);
+    p.setInt("SOUND_ENABLED", v);
+    EXPECT_TRUE(SavedProgress::levelUnlocked(5)) << v;
+    EXPECT_TRUE(SavedProgress::soundMuted()) << v;
+  }
+  p.setInt("UNLOCKED_LEVELS5", 0);
+  p.setInt("SOUND_ENABLED", 0);
+  EXPECT_FALSE(SavedProgress::levelUnlocked(5));
+  EXPECT_FALSE(SavedProgress::soundMuted());
+}
+
 TEST_F(SavedProgressStore, PlayerStateRoundTripsAndEmpties) {
   SavedProgress::setPlayerState({3, 7});
   EXPECT_EQ(engine::Preferences::instance().getString("PLAYER_STATE"), "3;7");

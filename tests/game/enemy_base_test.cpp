@@ -19,6 +19,7 @@
 #include "game/enemies/walker_templates.h"
 #include "game/level/level_scene.h"
 #include "game/level/map_loader.h"
+#include "game/player/bullet_controller.h"
 #include "game/templates/game_templates.h"
 #include "memory_files.h"
 
@@ -209,10 +210,14 @@ TEST_F(EnemyBase, BlinkingAfterAHitAbsorbsBulletsForEightFadesThenTheNextBulletK
   level(enemy(1, "crab", 12));
   EnemyControllerBase* c = enemies().at(0);
   run(0.1f);
+  // A live projectile parked beside the crab; the test hands its collider to the crab's contact code.
   GameObject& bullet = engine::SceneManager::activeScene().createObject("Bullet");
   bullet.setTag(game::Tags::Bullet);
+  bullet.transform().setPosition({30, 5, 0});
   auto& bc = bullet.addComponent<engine::BoxCollider2D>();
   bc.setTrigger(true);
+  auto& projectile = bullet.addComponent<game::BulletController>();
+  projectile.isActive = true;
 
   c->DecreaseLife();  // 2 -> 1, blinking
   EXPECT_EQ(c->lifes, 1);
@@ -221,10 +226,12 @@ TEST_F(EnemyBase, BlinkingAfterAHitAbsorbsBulletsForEightFadesThenTheNextBulletK
   EXPECT_TRUE(c->GetProtected());
   c->TriggerStay2D(bc);
   EXPECT_EQ(c->lifes, 1);             // absorbed
-  EXPECT_FALSE(bullet.activeSelf());  // and spent
+  EXPECT_FALSE(projectile.isActive);  // and spent
   run(0.15f);
   EXPECT_FALSE(c->GetProtected());  // eight fades of 0.1 s
-  bullet.setActive(true);
+  c->TriggerStay2D(bc);
+  EXPECT_EQ(c->lifes, 1);  // a spent projectile hits nothing
+  projectile.isActive = true;
   const int before = GameManager::Instance().score;
   c->TriggerStay2D(bc);
   EXPECT_TRUE(c->isDead());

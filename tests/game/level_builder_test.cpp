@@ -15,6 +15,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
+#include "game/enemies/kind_templates.h"
 #include "game/level/level_scene.h"
 #include "game/level/map_loader.h"
 #include "game/objects/block_bonus.h"
@@ -111,7 +112,10 @@ TEST_F(LevelBuild, EdgeCasesMapSumsScoresAndSettlesTheBonusArea) {
   // "skeleton" with boss "9" and the unknown "dragon" make nothing; boss "3" makes boss3.
   EXPECT_EQ(made(l, "mushroomPrefab").size(), 1u);
   EXPECT_EQ(made(l, "boss3Prefab").size(), 1u);
-  EXPECT_EQ(made(l, "boss3Prefab")[0]->transform().position(), (Vec3{40, -3, 0}));
+  // Placed at the object's top-left corner plus the template's height correction.
+  GameObject* boss = made(l, "boss3Prefab")[0];
+  EXPECT_EQ(boss->transform().position(),
+            (Vec3{40, -3 + boss->getComponent<game::EnemyControllerBase>()->adjustYPos, 0}));
   size_t enemies = 0;
   for (const auto& r : l.createdObjects) enemies += r->tag() == game::Tags::Enemy;
   EXPECT_EQ(enemies, 2u);
@@ -574,7 +578,8 @@ TEST(GameTemplates, CarryTheirTagsAndColliders) {
   }
   // Every field of the builder has a template.
   for (std::string_view n : game::gameTemplateNames()) EXPECT_TRUE(engine::Templates::find(n)) << n;
-  EXPECT_EQ(game::gameTemplateNames().size(), 51u);
+  // The builder's fields, and the kinds' own (ghost, projectiles) that no field names.
+  EXPECT_EQ(game::gameTemplateNames().size(), 51u + game::extraKindTemplates().size());
 
   GameObject& player = engine::instantiate(*engine::Templates::find("playerPrefab"), {0, 0, 0});
   ASSERT_TRUE(player.transform().find("Feet"));

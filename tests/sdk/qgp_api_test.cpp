@@ -8,6 +8,7 @@
 #include "route_server.h"
 #include "sdk/qgame_sdk.h"
 #include "sdk/services/qgp_api_development.h"
+#include "sdk/services/qgp_setting.h"
 #include "sdk/services/sdk_endpoints.h"
 #include "sdk/services/sdk_preference.h"
 #include "sdk/services/session_invoker.h"
@@ -201,6 +202,30 @@ TEST_F(QGPApiTest, WithoutDevelopmentPreferencesNothingIsSentAndTheCallFails) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(QGPApiTest, EveryHostComesFromTheEndpointsAsset) {
+  writeAsset(
+      SdkEndpoints::kResourcePath,
+      R"({"PlatformApiBaseUrl":"https://api.example.test","QgpDevelopmentBaseUrl":"http://dev.example.test:8080",)"
+      R"("ToolsApiBaseUrl":"https://tools.example.test","MiniGameSdkBaseUrl":"https://mini.example.test",)"
+      R"("QgpDevelopmentPassword":"from-asset"})");
+  SdkEndpoints::Reset();
+  const QGPAddress dev = QGPSetting::DevelopmentAddress();
+  EXPECT_EQ(dev.ServiceBaseAddress, "http://dev.example.test:8080/qgp");
+  EXPECT_EQ(dev.UserApiBaseAddress, "http://dev.example.test:8080/qgp/qgp_user");
+  EXPECT_EQ(dev.ToolsApiBaseAddress, "https://tools.example.test");
+  const QGPAddress rel = QGPSetting::ReleaseAddress();
+  EXPECT_EQ(rel.ServiceBaseAddress, "https://api.example.test");
+  EXPECT_EQ(rel.UserApiBaseAddress, "https://api.example.test/qgp_user");
+  EXPECT_EQ(QGPSetting::Address().UserApiBaseAddress, rel.UserApiBaseAddress);
+  EXPECT_EQ(QGPApiDevelopment::_login_url(), "http://dev.example.test:8080/qgp/qgp_user/login/platform_login");
+  EXPECT_EQ(SdkEndpoints::Current().MiniGameSdkBaseUrl, "https://mini.example.test");
+  EXPECT_EQ(SdkEndpoints::Current().QgpDevelopmentPassword, "from-asset");
+  SdkEndpoints::Reset();
+  writeAsset(SdkEndpoints::kResourcePath, "{}");
+  EXPECT_EQ(SdkEndpoints::Current().QgpDevelopmentPassword, "") << "no built-in password";
+  EXPECT_NE(SdkEndpoints::Current().QgpDevelopmentBaseUrl.find(".invalid"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- bridge answers
 
 struct Answer {
@@ -228,6 +253,15 @@ TEST_F(QGPApiTest, SessionInvokerAnswersEachSessionOnceAndDropsWhatItCannotPlace
   EXPECT_FALSE(SessionInvoker::IsPending(first->Session())) << "an unreadable answer ends the wait, logged";
   EXPECT_TRUE(log.contains("cannot be read"));
   EXPECT_TRUE(log.contains("no request waits for session 987654"));
+
+  QGameSdk::LOG_MODE = true;
+  engine::LogCapture debugLog;
+  auto withToken = SessionInvoker::Bind<Answer>([&](const Answer& a) { got.push_back("t:" + a.s); });
+  SessionInvoker::ReceiveSession(withToken->Session());
+  SessionInvoker::Invoke(R"({"n":1,"s":"x","token":"tok-SECRET-7"})");
+  EXPECT_EQ(got.back(), "t:x");
+  EXPECT_TRUE(debugLog.contains("SessionInvoker:"));
+  expectNoSecrets(debugLog);
 
   auto third = SessionInvoker::Bind<Answer>([&](const Answer& a) { got.push_back("3:" + a.s + std::to_string(a.n)); });
   SessionInvoker::ReceiveSession(third->Session());

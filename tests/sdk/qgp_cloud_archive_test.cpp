@@ -170,6 +170,8 @@ TEST_F(QGPCloudArchiveTest, ReadsAnswerPendingWritesFirstAndReadTheServersShapes
   ASSERT_TRUE(settle([&] { return !failed.empty(); }));
   EXPECT_EQ(reads, (std::vector<std::string>{"b/9/new b", "a/5/hello", "none/0/"}));
   EXPECT_EQ(server.hits(kRead), 3);
+  EXPECT_EQ(server.requests(kAllKeys)[0].body, R"({"user_id":42,"user_token":"tok-SECRET-1","data":{}})");
+  EXPECT_EQ(server.requests(kRead)[0].body, R"({"user_id":42,"user_token":"tok-SECRET-1","data":{"key":"a"}})");
 }
 
 TEST_F(QGPCloudArchiveTest, ABatchSendsItsEntriesInOrderTheLastOneMarkedEnd) {
@@ -213,18 +215,33 @@ TEST_F(QGPCloudArchiveTest, AWriteDuringASlowBatchIsSentAgainAndARefusedBatchKee
   ASSERT_EQ(a.Modifies.size(), 1u);
   EXPECT_EQ(a.Modifies[0], (QGPArchiveKeyData{"k", 2, "second"}));
 
+  // A sync that falls due while a slow batch is on its way lets it finish, then sends the rest.
+  server.on("POST", kSave, Reply{200, R"({"ret":"ok"})", "application/json", true});
+  a.UploadSyncArchive();
+  ASSERT_TRUE(settle([&] { return server.holding() == 1; }));
+  a.SetArchiveData("late", 1, "l");
+  a.UploadSyncArchive();
+  EXPECT_EQ(begins, 2) << "the batch on its way is not replaced";
+  server.on("POST", kSave, Reply{200, R"({"ret":"ok"})"});
+  server.release();
+  ASSERT_TRUE(settle([&] { return ends == 3; }));
+  EXPECT_EQ(begins, 3);
+  EXPECT_TRUE(a.Modifies.empty());
+  EXPECT_EQ(data(server.requests(kSave).back())["key"], "late");
+
+  a.SetArchiveData("k", 3, "third");
   server.on("POST", kSave, Reply{200, R"({"ret":"err"})"});
   a.UploadSyncArchive();
-  ASSERT_TRUE(settle([&] { return ends == 2; }));
+  ASSERT_TRUE(settle([&] { return ends == 4; }));
   EXPECT_EQ(a.Modifies.size(), 1u) << "refused: kept for the retry";
   EXPECT_FALSE(a.SyncInFlight());
   server.on("POST", kSave, Reply{200, R"({"ret":"ok"})"});
   a.UploadSyncArchive();
-  ASSERT_TRUE(settle([&] { return ends == 3; }));
+  ASSERT_TRUE(settle([&] { return ends == 5; }));
   EXPECT_TRUE(a.Modifies.empty());
   const auto sent = server.requests(kSave);
   ASSERT_GE(sent.size(), 4u);
-  EXPECT_EQ(data(sent.back())["content"], "second");
+  EXPECT_EQ(data(sent.back())["content"], "third");
   EXPECT_EQ(begins, ends);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -51,6 +52,15 @@ float Random::range(float min, float maxInclusive) {
   // below): keep the result inside the range the caller asked for.
   const float v = min + (maxInclusive - min) * value();
   return min <= maxInclusive ? std::clamp(v, min, maxInclusive) : std::clamp(v, maxInclusive, min);
+}
+
+float Random::rangeHalfOpen(float min, float maxExclusive) {
+  if (!(maxExclusive > min)) return min;
+  // 24 bits over 2^24: [0, 1) exactly representable; the sum can still round up to the top, in
+  // which case the largest float below it stands in.
+  const float u = static_cast<float>(next() >> 40) / 16777216.0f;
+  const float v = min + (maxExclusive - min) * u;
+  return v < maxExclusive ? v : std::nextafter(maxExclusive, min);
 }
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace QGame {
 
+BL_OPERATIONS(H5AudioScriptBackend, engine::Component, BL_OP(H5AudioScriptBackend, OnPreDownloadAudioFilesCallBack),
+              BL_OP(H5AudioScriptBackend, OnGetCacheSizeCallBack))
+
 namespace {
 template <class T>
 T& makeBackend(IH5AudioKilnToJs* kilnToJs) {

@@ -2,13 +2,17 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/dispatcher.h"
 #include "engine/storage/user_data.h"
 #include "sdk/services/q_http_client.h"
 #include "sdk/services/src/audio_file_decoder.h"
@@ -16,6 +20,20 @@
 namespace QGame {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Worker threads writing or decoding files. A back-end that goes away waits for them (briefly), so
+// none outlives the process's statics; what they post for a back-end that has gone does nothing.
+std::atomic<int> g_workers{0};
+template <class F>
+void runWorker(F&& work) {
+  ++g_workers;
+  std::thread([work = std::forward<F>(work)]() mutable {
+    work();
+    --g_workers;
+  }).detach();
+}
+}  // namespace
 
 // ---------------------------------------------------------------- H5AudioInstance
 
@@ -165,6 +183,12 @@ std::string QGameH5AudioKiln::LoadAddress(const fs::path& path) {
 #endif
 }
 
+QGameH5AudioKiln::~QGameH5AudioKiln() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (g_workers > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 QHttpClient& QGameH5AudioKiln::client() {
   if (!_httpClient) _httpClient = engine::Ref<QHttpClient>(&QHttpClient::CreateInstance());
   return *_httpClient;
@@ -224,26 +248,34 @@ H5AudioDownloadTask& QGameH5AudioKiln::CreateOrGetDownloadTask(const std::string
           me->completeTask(url, false, text);
           return;
         }
-        // A temporary name, renamed once whole: a file under the cache name is always complete.
+        // Written on a worker thread (a music file may take a while), under a temporary name and
+        // renamed once whole: a file under the cache name is always complete.
         const fs::path path = me->CachePath(url);
         const fs::path temp = path.string() + ".tmp-" + std::to_string(++me->tempCounter_);
-        bool written = false;
-        {
-          std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-          out.write(r.Data.data(), static_cast<std::streamsize>(r.Data.size()));
-          out.close();
-          written = out.good();
-        }
-        std::error_code ec;
-        if (written) fs::rename(temp, path, ec);
-        if (!written || ec) {
-          fs::remove(temp, ec);
-          const std::string text = "下载失败：url:" + url + "  error:缓存到本地失败：" + path.string();
-          engine::Log::error(text);
-          me->completeTask(url, false, text);
-          return;
-        }
-        me->completeTask(url, true, "");
+        runWorker([self, url, path, temp, data = r.Data]() mutable {
+          bool written = false;
+          {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+            out.close();
+            written = out.good();
+          }
+          std::error_code ec;
+          if (written) fs::rename(temp, path, ec);
+          const bool ok = written && !ec;
+          if (!ok) fs::remove(temp, ec);
+          engine::MainThreadDispatcher::post([self, url, path, ok] {
+            QGameH5AudioKiln* me = self.get();
+            if (!me) return;
+            if (!ok) {
+              const std::string text = "下载失败：url:" + url + "  error:缓存到本地失败：" + path.string();
+              engine::Log::error(text);
+              me->completeTask(url, false, text);
+              return;
+            }
+            me->completeTask(url, true, "");
+          });
+        });
       },
       [self, url](const std::string& error) {
         engine::Log::error("下载失败：url:" + url + "  error:" + error);
@@ -268,30 +300,36 @@ void QGameH5AudioKiln::completeTask(const std::string& url, bool ok, const std::
 }
 
 void QGameH5AudioKiln::LoadAudioClip(const std::string& url, bool /*isLong*/) {
-  // Every clip is decoded whole into memory; the engine's sources play from memory.
+  // Every clip is decoded whole into memory (the engine's sources play from memory), on a worker
+  // thread so a long piece does not hold up frames; the clip is bound on the main thread.
   const fs::path path = CachePath(url);
-  std::vector<uint8_t> bytes;
-  std::string error;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = "cannot open " + LoadAddress(path);
-    } else {
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  engine::Ref<QGameH5AudioKiln> self(this);
+  runWorker([self, url, path] {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        error = "cannot open " + LoadAddress(path);
+      } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
     }
-  }
-  engine::AudioClipRef clip;
-  if (error.empty()) clip = detail::DecodeAudioFile(url, bytes, detail::AudioFormatOfUrl(url), error);
-  if (!clip) {
-    engine::Log::error("音频加载失败..." + url + " error:" + error);
-    // An undecodable file would fail the same way every run: it leaves the cache.
-    std::error_code ec;
-    fs::remove(path, ec);
-    return;
-  }
-  H5AudioInstance* instance = Find(url);
-  if (!instance) return;  // destroyed meanwhile: the clip goes with this scope
-  instance->Bind(std::move(clip));
+    engine::AudioClipRef clip;
+    if (error.empty()) clip = detail::DecodeAudioFile(url, bytes, detail::AudioFormatOfUrl(url), error);
+    engine::MainThreadDispatcher::post([self, url, path, clip, error] {
+      QGameH5AudioKiln* me = self.get();
+      if (!me) return;
+      if (!clip) {
+        engine::Log::error("音频加载失败..." + url + " error:" + error);
+        // An undecodable file would fail the same way every run: it leaves the cache.
+        std::error_code ec;
+        fs::remove(path, ec);
+        return;
+      }
+      if (H5AudioInstance* instance = me->Find(url)) instance->Bind(clip);  // else destroyed meanwhile
+    });
+  });
 }
 
 void QGameH5AudioKiln::PreDownloadAudioFiles(const std::vector<std::string>& urls, SdkAction success, SdkFail fail) {
@@ -301,35 +339,30 @@ void QGameH5AudioKiln::PreDownloadAudioFiles(const std::vector<std::string>& url
       return;
     }
   }
-  struct Pending {
-    SdkAction success;
-    SdkFail fail;
-    std::set<std::string> downloading;
-  };
-  auto pending = std::make_shared<Pending>();
+  auto pending = std::make_shared<H5AudioPreDownloadInstance>();
   std::error_code ec;
   for (const std::string& url : urls) {
-    if (!fs::exists(CachePath(url), ec)) pending->downloading.insert(url);
+    if (!fs::exists(CachePath(url), ec)) pending->_downloading.insert(url);
   }
-  if (pending->downloading.empty()) {
+  if (pending->_downloading.empty()) {
     if (success) success();
     return;
   }
-  pending->success = std::move(success);
-  pending->fail = std::move(fail);
-  const std::set<std::string> missing = pending->downloading;
+  pending->_success = std::move(success);
+  pending->_fail = std::move(fail);
+  const std::set<std::string> missing = pending->_downloading;
   for (const std::string& url : missing) {
     H5AudioDownloadTask& task = CreateOrGetDownloadTask(url);
     task.OnSuccessEvent.push_back([pending, url] {
-      if (!pending->downloading.erase(url) || !pending->downloading.empty()) return;
-      pending->fail = nullptr;
-      if (auto s = std::exchange(pending->success, nullptr)) s();
+      if (!pending->_downloading.erase(url) || !pending->_downloading.empty()) return;
+      pending->_fail = nullptr;
+      if (auto s = std::exchange(pending->_success, nullptr)) s();
     });
     task.OnFailEvent.push_back([pending](const std::string& error) {
-      if (pending->downloading.empty()) return;
-      pending->downloading.clear();
-      pending->success = nullptr;
-      if (auto f = std::exchange(pending->fail, nullptr)) f(error);
+      if (pending->_downloading.empty()) return;
+      pending->_downloading.clear();
+      pending->_success = nullptr;
+      if (auto f = std::exchange(pending->_fail, nullptr)) f(error);
     });
   }
 }
@@ -398,7 +431,7 @@ void QGameH5AudioKiln::Seek(const std::string& url, float position) {
 }
 
 void QGameH5AudioKiln::Destroy(const std::string& url) {
-  _bgms.erase(url);
+  Bgms.erase(url);
   auto it = Audios.find(url);
   if (it == Audios.end()) return;
   if (H5AudioInstance* a = it->second.get()) a->DestroyInstance();
@@ -406,14 +439,14 @@ void QGameH5AudioKiln::Destroy(const std::string& url) {
 }
 
 void QGameH5AudioKiln::PlayBgm(const std::string& url) {
-  if (!_bgms.count(url)) {
+  if (!Bgms.count(url)) {
     H5AudioInstance* a = CreateOrGetAudio(url, true);
     if (!a) return;
-    _bgms.insert(url);
+    Bgms.insert(url);
     a->SetLoop(true);
   }
   // Every other track stops, also one whose clip is still on its way (it would start when it came).
-  for (const std::string& other : _bgms) {
+  for (const std::string& other : Bgms) {
     H5AudioInstance* a = Find(other);
     if (!a) continue;
     if (other == url) {
@@ -425,7 +458,7 @@ void QGameH5AudioKiln::PlayBgm(const std::string& url) {
 }
 
 void QGameH5AudioKiln::StopBgm() {
-  for (const std::string& url : _bgms) {
+  for (const std::string& url : Bgms) {
     if (H5AudioInstance* a = Find(url)) a->Stop();
   }
 }

@@ -239,16 +239,18 @@ void QGPCloudArchive::TrySync() {
     showUnlogin();
     return;
   }
-  if (!Modifies.empty()) NewBatch();
+  // A batch on its way is left to finish: stopping it for a fresh one would never let a long batch
+  // on a slow server complete. What was written meanwhile goes out as soon as it ends.
+  if (_syncWork) {
+    resyncWhenDone_ = true;
+  } else if (!Modifies.empty()) {
+    NewBatch();
+  }
   CurrentSyncTime = 0;
   AUTO_SYNC_TIME = kSyncTime;
 }
 
 void QGPCloudArchive::NewBatch() {
-  if (auto old = std::exchange(_syncWork, nullptr)) {
-    old->Stop();
-    if (_onSyncEnd) _onSyncEnd();  // every begin gets its end
-  }
   std::vector<QGPArchiveKeyData> items;
   for (const QGPArchiveKeyData& m : Modifies) items.push_back(m.Clone());
   _syncWork = std::make_shared<QGPArchiveSyncWork>(std::move(items), this, this);
@@ -282,12 +284,14 @@ void QGPCloudArchive::OnSyncWorkSuccess(QGPArchiveSyncWork& work) {
   if (work.WorkId() == _cacheWorkId) _cacheWorkId.clear();
   auto keep = std::exchange(_syncWork, nullptr);
   if (_onSyncEnd) _onSyncEnd();
+  if (std::exchange(resyncWhenDone_, false) && !Modifies.empty() && IsRunning) NewBatch();
 }
 
 void QGPCloudArchive::OnSyncWorkFail(QGPArchiveSyncWork& work) {
   if (!_syncWork || _syncWork.get() != &work) return;
   engine::Log::warning("[QGPCloudArchive] upload batch " + work.WorkId() + " failed; retrying shortly");
   CurrentSyncTime = std::max(CurrentSyncTime, AUTO_SYNC_TIME - 3.0f);
+  resyncWhenDone_ = false;  // the retry comes on its own, shortly
   auto keep = std::exchange(_syncWork, nullptr);
   if (_onSyncEnd) _onSyncEnd();
 }

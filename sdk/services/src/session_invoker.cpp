@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "sdk/qgame_sdk.h"
+#include "sdk/services/secret_redactor.h"
 
 namespace QGame {
 
@@ -17,7 +18,7 @@ std::map<int64_t, std::shared_ptr<ISessionCallBackResult>>& SessionInvoker::_ses
 }
 
 void SessionInvoker::Invoke(const std::string& msg) {
-  QGameSdk::Log("SessionInvoker:" + msg);
+  QGameSdk::Log("SessionInvoker:" + SecretRedactor::Body(msg));  // answers may carry tokens
   if (_cacheSession < 0) {
     engine::Log::warning("[SessionInvoker] an answer came without its session number; dropped");
     return;

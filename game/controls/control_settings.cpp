@@ -1,0 +1,208 @@
+#include "game/controls/control_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/text_lines.h"
+#include "engine/storage/user_data.h"
+#include "game/core/static_strings.h"
+
+namespace game {
+
+namespace {
+
+using engine::Action;
+using engine::Key;
+
+constexpr size_t kActions = static_cast<size_t>(Action::Count);
+
+ControlValues& values() {
+  static ControlValues v;
+  return v;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool parseNumber(std::string_view text, float& out) {
+  const std::string s(text);
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+// The engine's default keys of each action, as Input binds them.
+const std::vector<Key>& defaultKeys(Action a) {
+  static const std::array<std::vector<Key>, kActions> defaults = {
+      std::vector<Key>{Key::Left}, {Key::Right}, {Key::Up}, {Key::Down}, {Key::Space}, {Key::Z}, {Key::Escape}};
+  return defaults[static_cast<size_t>(a)];
+}
+
+}  // namespace
+
+ControlValues::ControlValues() : opacity(StaticStrings::UI_Alpha) {}
+
+const ControlValues& ControlSettings::current() {
+  return values();
+}
+
+void ControlSettings::setSize(float size) {
+  values().size = std::clamp(size, ControlValues::kMinSize, ControlValues::kMaxSize);
+}
+
+void ControlSettings::setOpacity(float opacity) {
+  values().opacity = std::clamp(opacity, ControlValues::kMinOpacity, ControlValues::kMaxOpacity);
+}
+
+void ControlSettings::setKeys(Action action, std::vector<Key> keys) {
+  values().keys[static_cast<size_t>(action)] = std::move(keys);
+  applyBindings(values());
+}
+
+std::filesystem::path ControlSettings::filePath() {
+  return engine::UserData::directory() / kFileName;
+}
+
+ControlValues ControlSettings::parse(std::string_view text, std::vector<std::string>& errors) {
+  ControlValues v;
+  engine::TextLines lines(text);
+  std::string_view line;
+  while (lines.next(line)) {
+    line = trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = "line " + std::to_string(lines.number()) + ": ";
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      errors.push_back(where + "expected \"name = value\"");
+      continue;
+    }
+    const std::string name = lower(trim(line.substr(0, eq)));
+    const std::string_view value = trim(line.substr(eq + 1));
+    float number = 0;
+    if (name == "size" || name == "opacity") {
+      const float lo = name == "size" ? ControlValues::kMinSize : ControlValues::kMinOpacity;
+      const float hi = name == "size" ? ControlValues::kMaxSize : ControlValues::kMaxOpacity;
+      if (!parseNumber(value, number) || number < lo || number > hi) {
+        std::ostringstream range;
+        range << lo << " to " << hi;
+        errors.push_back(where + name + " must be a number from " + range.str());
+        continue;
+      }
+      (name == "size" ? v.size : v.opacity) = number;
+      continue;
+    }
+    Action action{};
+    if (!engine::actionFromName(name, action)) {
+      errors.push_back(where + "no setting or action named \"" + name + "\"");
+      continue;
+    }
+    std::vector<Key> keys;
+    bool bad = false;
+    size_t start = 0;
+    while (start <= value.size()) {
+      size_t comma = value.find(',', start);
+      if (comma == std::string_view::npos) comma = value.size();
+      const std::string keyName = lower(trim(value.substr(start, comma - start)));
+      start = comma + 1;
+      if (keyName.empty()) continue;
+      const Key k = engine::keyFromName(keyName);
+      if (k == Key::Unknown) {
+        errors.push_back(where + "no key named \"" + keyName + "\"");
+        bad = true;
+        continue;
+      }
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    }
+    if (keys.empty()) {
+      if (!bad) errors.push_back(where + name + " needs at least one key");
+      continue;  // keeps the defaults: an action is never left without a key
+    }
+    v.keys[static_cast<size_t>(action)] = std::move(keys);
+  }
+  return v;
+}
+
+std::string ControlSettings::format(const ControlValues& v) {
+  std::ostringstream out;
+  out << "# Brickland controls. Lines are \"name = value\"; '#' starts a comment.\n"
+         "# size: the on-screen controls' scale, 0.5 to 2 (1 is normal); opacity: 0.1 to 1.\n"
+      << "size = " << v.size << "\n"
+      << "opacity = " << v.opacity << "\n"
+      << "# The keys of each action, separated by commas (left, right, up, down, space, return,\n"
+         "# escape, a .. z, 0 .. 9, f1 .. f12, tab, left shift, ...).\n";
+  for (size_t i = 0; i < kActions; ++i) {
+    const Action a = static_cast<Action>(i);
+    const std::vector<Key>& keys = v.keys[i].empty() ? defaultKeys(a) : v.keys[i];
+    out << engine::actionName(a) << " =";
+    for (size_t k = 0; k < keys.size(); ++k) out << (k ? ", " : " ") << engine::keyName(keys[k]);
+    out << "\n";
+  }
+  return out.str();
+}
+
+void ControlSettings::applyBindings(const ControlValues& v) {
+  for (size_t i = 0; i < kActions; ++i) {
+    const Action a = static_cast<Action>(i);
+    engine::Input::clearKeyBindings(a);
+    for (Key k : v.keys[i].empty() ? defaultKeys(a) : v.keys[i]) engine::Input::bindKey(a, k);
+  }
+}
+
+void ControlSettings::load() {
+  const std::filesystem::path path = filePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    values() = ControlValues();
+    applyBindings(values());
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> errors;
+  values() = parse(text.str(), errors);
+  for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
+  applyBindings(values());
+}
+
+bool ControlSettings::save() {
+  const std::filesystem::path path = filePath();
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << format(values());
+    if (!out.good()) {
+      engine::Log::error("[controls] cannot write " + temp.string());
+      return false;
+    }
+  }
+  // Written aside first and moved in place, so a crash never leaves half a file.
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    engine::Log::error("[controls] cannot write " + path.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+void ControlSettings::resetForTests() {
+  values() = ControlValues();
+}
+
+}  // namespace game
