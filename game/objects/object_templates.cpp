@@ -399,13 +399,18 @@ void buildBrickFragment(GameObject& obj) {
   obj.addComponent<DestroyBlockTile>();
 }
 
+void buildSwimBubble(GameObject& obj) {
+  sprite(obj.createChild("Sprite"), art(kItems, "bubble"), kBlockOrder + 1);
+  obj.addComponent<SwimBubble>();
+}
+
 }  // namespace
 
 const std::vector<Entry>& releasedTemplates() {
   static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},        {kDiamondBonus, buildDiamondBonus},
                                          {kStarBonus, buildStarBonus},        {kMushroomBonus, buildMushroomBonus},
                                          {kFlowerBonus, buildFlowerBonus},    {kBaloonBonus, buildBaloonBonus},
-                                         {kBrickFragment, buildBrickFragment}};
+                                         {kBrickFragment, buildBrickFragment}, {kSwimBubble, buildSwimBubble}};
   return all;
 }
 

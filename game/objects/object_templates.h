@@ -38,5 +38,7 @@ inline constexpr const char* kMushroomBonus = "bonusMushroomPrefab";
 inline constexpr const char* kFlowerBonus = "bonusFlowerPrefab";
 inline constexpr const char* kBaloonBonus = "bonusBaloonPrefab";
 inline constexpr const char* kBrickFragment = "destroyTilePrefab";
+// The swimming hero's air bubble (the player's `bubble` template).
+inline constexpr const char* kSwimBubble = "swimBubblePrefab";
 
 }  // namespace game::objects
