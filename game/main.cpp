@@ -24,6 +24,7 @@
 #include "engine/storage/user_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
 #include "game/monetisation/channel_choice.h"
@@ -56,6 +57,8 @@ const char* kUsage =
     "  --until EVENT        stop at the first finish, death, gameover, timeout or panel\n"
     "                       (any panel shown), or when --frames runs out\n"
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
+    "  --record FILE        at exit write the keyboard and gamepad actions of the level as an input\n"
+    "                       script (frames kept at 1/60 s, so --input FILE replays it headless)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
   std::string inputFile;
   std::string until;
   std::string reportFile;
+  std::string recordFile;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char* flag) -> const char* {
@@ -131,6 +135,8 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(a, "--report")) {
       reportFile = value(a);
+    } else if (!std::strcmp(a, "--record")) {
+      recordFile = value(a);
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
@@ -201,6 +207,10 @@ int main(int argc, char** argv) {
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
+  if (!recordFile.empty()) {
+    app.lockstep = true;  // frames of exactly 1/60 s: the recording replays headless frame for frame
+    game::InputRecorder::install(engine);
+  }
   int stopListener = 0;
   if (!until.empty()) {
     stopListener = game::LevelReport::addListener([&app, until](const game::ReportEvent& e) {
@@ -227,6 +237,10 @@ int main(int argc, char** argv) {
   const long ran = app.run(frames);
   if (stopListener) game::LevelReport::removeListener(stopListener);
   int status = 0;
+  if (!recordFile.empty() && !game::InputRecorder::write(recordFile)) {
+    std::fprintf(stderr, "brickland: could not write the recording %s\n", recordFile.c_str());
+    status = 1;
+  }
   if (!reportFile.empty() && !game::LevelReport::write(reportFile)) {
     std::fprintf(stderr, "brickland: could not write the report %s\n", reportFile.c_str());
     status = 1;

@@ -39,6 +39,9 @@ class App {
   bool quitRequested() const { return quit_; }
 
   float fixedFrameTime = 1.0f / 60.0f;
+  // With a window: still paced by the clock, but every frame advances exactly fixedFrameTime (and real
+  // time follows the frames), so what is played can be replayed headless frame for frame.
+  bool lockstep = false;
   // Called after each frame (screenshots after N frames, automated players).
   std::function<void(long frame)> afterFrame;
 

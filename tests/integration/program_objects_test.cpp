@@ -44,7 +44,7 @@ TEST(ProgramObjects, AScriptedHeroOpensBlocksAndTheReportAndScreenshotShowThem) 
   // popping out, and the platforms.
   std::map<std::string, int> kinds;
   int used = 0;
-  for (const auto& o : j["objects"]) {
+  for (const auto& o : j["objectStates"]) {
     ++kinds[o["kind"].get<std::string>()];
     if (o["kind"] == "bonusBlock" && o["active"] == false) ++used;
   }

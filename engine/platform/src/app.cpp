@@ -26,14 +26,14 @@ void App::setBackend(std::unique_ptr<PlatformBackend> backend) {
 long App::run(long maxFrames) {
   using clock = std::chrono::steady_clock;
   const bool realTime = backend_->realTime();
-  Time::clock().fixedRealTime = !realTime;
+  Time::clock().fixedRealTime = !realTime || lockstep;
   long frames = 0;
   auto last = clock::now();
   while (!quit_ && (maxFrames < 0 || frames < maxFrames)) {
     float dt = fixedFrameTime;
     if (realTime) {
       const auto now = clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
+      if (!lockstep) dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (frames == 0) dt = fixedFrameTime;
     }

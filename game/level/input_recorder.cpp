@@ -1,0 +1,72 @@
+#include "game/level/input_recorder.h"
+
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "game/core/level_report.h"
+
+namespace game {
+namespace {
+
+struct Recording {
+  std::string lines;
+  bool installed = false;
+  engine::Engine* engine = nullptr;
+};
+
+Recording& recording() {
+  static Recording r;
+  return r;
+}
+
+// The actions the hero and the level read (the pause action is left out: a replay never pauses).
+constexpr engine::Action kRecorded[] = {engine::Action::Left, engine::Action::Right, engine::Action::Up,
+                                        engine::Action::Down, engine::Action::Jump,  engine::Action::Run};
+
+void recordFrame() {
+  const int64_t frame = LevelReport::frame();
+  if (frame < 0) return;
+  Recording& r = recording();
+  for (engine::Action a : kRecorded) {
+    // A press and a release in one frame keep their order: down first.
+    if (engine::Input::getActionDown(a)) {
+      r.lines += std::to_string(frame) + " action " + std::string(engine::actionName(a)) + " down\n";
+    }
+    if (engine::Input::getActionUp(a)) {
+      r.lines += std::to_string(frame) + " action " + std::string(engine::actionName(a)) + " up\n";
+    }
+  }
+}
+
+}  // namespace
+
+void InputRecorder::install(engine::Engine& engine) {
+  Recording& r = recording();
+  if (r.installed && r.engine == &engine) return;
+  r.installed = true;
+  r.engine = &engine;
+  engine.hooks().input.push_back(&recordFrame);
+}
+
+std::string InputRecorder::text() {
+  return "# recorded by brickland --record: frame, action, down/up (frame 0 is the level's first frame)\n" +
+         recording().lines;
+}
+
+bool InputRecorder::write(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text();
+  if (!out) {
+    engine::Log::error("[record] could not write " + path);
+    return false;
+  }
+  return true;
+}
+
+void InputRecorder::clear() {
+  recording().lines.clear();
+}
+
+}  // namespace game
