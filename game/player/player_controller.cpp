@@ -37,6 +37,8 @@ BL_OPERATIONS(PlayerController, engine::Component, BL_OP(PlayerController, WalkA
 
 namespace {
 
+// Map markers stand on their top-left corner; the hero stands on its feet in the middle of that tile.
+constexpr Vec3 kMarkerToFeet{0.5f, -1.0f, 0};
 // Below this the hero has fallen out of the level.
 constexpr float kFallOutY = -14.0f;
 // Extra fall speed per physics step, for a snappier fall than the rise.
@@ -81,6 +83,7 @@ void PlayerController::start() {
   gm.coins = SavedProgress::coins();
   player_calls::updateCoinsText(gm.coins, true);
   setScales(false);
+  transform().setPosition(transform().position() + kMarkerToFeet);
   if (!gm.checkpointReached) {
     gm.Reset();
     restoreSavedState();
@@ -134,7 +137,7 @@ void PlayerController::restoreSavedState() {
 
 void PlayerController::restoreCheckpoint() {
   GameManager& gm = GameManager::Instance();
-  transform().setPosition(Vec3(gm.checkpointPosition));
+  transform().setPosition(Vec3(gm.checkpointPosition) + kMarkerToFeet);
   gm.mapBoundsMin = gm.checkpointMinMapBounds;
   gm.mapBoundsMax = gm.checkpointMaxMapBounds;
   isSwimming = gm.checkpointIsSwimming;

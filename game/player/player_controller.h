@@ -6,9 +6,10 @@
 //   player_controller_contacts.cpp  what the body touches, power-ups, hits, star power, death
 //   player_controller_finish.cpp    bonus areas (pipes, balloon, clouds) and the level finish
 //
-// Geometry: the object's origin is the middle of the hero's feet (placed where the map's marker has
-// its top-left corner, so the hero drops onto the ground below the marker); every collider is centred
-// on x = 0, so the 180° turn that faces the hero left mirrors nothing sideways. Small and big hero share the frames and
+// Geometry: the object's origin is the middle of the hero's feet; the set-up (start, once the level
+// is built) moves it from the map marker's top-left corner to the middle of the marker's bottom edge.
+// Every collider is centred on x = 0, so the 180° turn that faces the hero left mirrors nothing
+// sideways. Small and big hero share the frames and
 // differ only in scale.
 //
 // Careful: input, walking, jumping and squatting are ignored while isEnteringBonus, growingUp,

@@ -75,8 +75,8 @@ TEST_F(PlayerSetup, AFreshStartResetsTheLevelAndLoadsTheCoins) {
   EXPECT_EQ(gm.mapBoundsMin, 0);
   EXPECT_EQ(p.time, 400);
   EXPECT_EQ(gm.playerController.get(), &p);
-  // The hero's feet are where the map's marker has its top-left corner.
-  EXPECT_NEAR(p.transform().position().x, 2.0f, 1e-4);
+  // The hero stands on its feet in the middle of the map marker's tile.
+  EXPECT_NEAR(p.transform().position().x, 2.5f, 1e-4);
 }
 
 TEST_F(PlayerSetup, ACheckpointRestartRestoresItsRecordAfterTheLevelIsBuilt) {
@@ -98,7 +98,7 @@ TEST_F(PlayerSetup, ACheckpointRestartRestoresItsRecordAfterTheLevelIsBuilt) {
   EXPECT_EQ(gm.score, 1234);
   EXPECT_EQ(p.lifes, 1);  // a restart at a checkpoint is small
   EXPECT_EQ(p.moveVelocity, p.moveVelocitySlow);
-  EXPECT_NEAR(p.transform().position().x, 20.0f, 0.01f);
+  EXPECT_NEAR(p.transform().position().x, 20.5f, 0.01f);
   EXPECT_NEAR(p.cameraCollider->transform().position().x, 8, 1e-4);
 }
 

@@ -45,7 +45,7 @@ TEST(ProgramHero, HoldingRightForTwoSecondsAfterTheIntroWalksTwentyTwoTiles) {
   auto j = report(dir, std::to_string(kPlayFrom) + " action right hold 120\n", kPlayFrom + 150);
   EXPECT_LT(introEnd(j), kPlayFrom);
   const double x = j["hero"]["x"];
-  EXPECT_NEAR(x - 2.0, 22.0, 0.4);  // the hero starts at x 2 and walks 11 tiles a second
+  EXPECT_NEAR(x - 2.5, 22.0, 0.4);  // the hero starts at x 2.5 and walks 11 tiles a second
   EXPECT_EQ(j["hero"]["vx"], 0.0);
 }
 
