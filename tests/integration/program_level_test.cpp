@@ -84,6 +84,13 @@ TEST(ProgramLevel, MapFromDiskAndBrokenMaps) {
   EXPECT_EQ(j["level"], 3);
   EXPECT_EQ(j["scene"], "GameScene");
   EXPECT_GT(j["objects"].size(), 1u);  // the map's objects are there
+  const auto& hero = j["hero"];
+  ASSERT_TRUE(hero.is_object()) << j.dump();
+  for (const char* member : {"x", "y", "vx", "vy"}) EXPECT_TRUE(hero[member].is_number()) << member;
+  EXPECT_EQ(hero["lifes"], 1);
+  EXPECT_EQ(hero["alive"], true);
+  EXPECT_EQ(hero["protected"], false);
+  EXPECT_EQ(hero["swimming"], false);
 
   auto broken = run(dir, {"--map", fixture("maps/bad_integer.tmx"), "--frames", "5"});
   EXPECT_EQ(broken.status, 1);
