@@ -164,6 +164,28 @@ TEST_F(OnScreenControlsTest, TwoPressesOfAShootOnlyAfterARelease) {
   EXPECT_EQ(hero().moveVelocity, hero().moveVelocityFast);
 }
 
+// The level timer in the real scene: the hurry-up at 50, the label, and the time-out at 0.
+TEST_F(OnScreenControlsTest, TheTimerHurriesAtFiftyAndTimesOutAtZero) {
+  hero().time = 50;
+  engine.runFrames(30);
+  EXPECT_EQ(hero().time, 49);
+  EXPECT_EQ(menus().timeLeft(), 49);
+  EXPECT_EQ(game::LevelReport::count("hurryUp"), 1);
+  engine.runFrames(30);
+  EXPECT_EQ(game::LevelReport::count("hurryUp"), 1);  // once
+  hero().time = 0;
+  engine.runFrames(30);
+  EXPECT_TRUE(hero().isDead);
+  ASSERT_EQ(game::LevelReport::count("death"), 1);
+  const game::ReportEvent* death = nullptr;
+  for (const auto& e : game::LevelReport::events()) {
+    if (e.name == "death") death = &e;
+  }
+  EXPECT_EQ(*death->field("cause"), game::ReportValue("time"));
+  engine.runFrames(200);
+  EXPECT_EQ(menus().shownPanel(), std::optional<std::string>("timeout"));
+}
+
 // --- settings file ---
 
 TEST(ControlSettingsFile, ReadsSizesAndKeysAndKeepsDefaultsForBadLines) {

@@ -33,7 +33,9 @@ TEST_F(PlayerSetup, TheSavedPowerStateCountsUpToTheNextLevel) {
     EXPECT_EQ(p.playerColor, c.lifes == 3 ? 1 : 0);
     EXPECT_EQ(p.transform().localScale(), c.lifes > 1 ? p.bigScale : p.smallScale);
     EXPECT_EQ(p.spriteObject->transform().localScale(), c.lifes > 1 ? p.bigSpriteScale : p.smallSpriteScale);
-    if (c.lifes == 3) EXPECT_EQ(p.shownSprite(), p.idleFrames[1].array[0]);
+    if (c.lifes == 3) {
+      EXPECT_EQ(p.shownSprite(), p.idleFrames[1].array[0]);
+    }
     TearDown();
     SetUp();
   }
