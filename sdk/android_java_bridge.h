@@ -23,6 +23,10 @@ class AndroidJavaBridge {
 
   static AndroidJavaBridge* Current();
   static void Install(std::shared_ptr<AndroidJavaBridge> bridge);
+  // This door over the engine's Java bridge (engine/platform/java_bridge.h), as the Android build
+  // installs it: the listing through the player class's listAssets, the calls on the activity read
+  // from its currentActivity. Null while the engine has no Java bridge.
+  static std::shared_ptr<AndroidJavaBridge> OverEngineJavaBridge();
 };
 
 }  // namespace QGame

@@ -7,8 +7,9 @@
 // bool, int, int64, float or text parameters passed unchanged. AndroidSdk is the same with an
 // on/off switch: disabled, it makes no Java handles and its calls return at once.
 //
-// Where there is no Java runtime (desktop) or no activity, the handles stay empty and every call is
-// an error line. A Java exception from the callee is caught and logged; the caller continues.
+// Where there is no Java runtime (desktop) the handles stay empty and calls are dropped with an
+// information line; without an activity, or when the callee throws, a call is an error line (the
+// exception is caught) and the caller continues.
 
 #include <cstdint>
 #include <optional>

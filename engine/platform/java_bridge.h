@@ -20,10 +20,10 @@ namespace engine {
 
 // The argument and result types a call may use. Strings cross as UTF-16, so any text (Chinese,
 // emoji) arrives as it was sent.
-enum class JavaType { Void, Bool, Int, Long, Float, String };
-using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, std::string>;
+enum class JavaType { Void, Bool, Int, Long, Float, String, StringArray };
+using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, std::string, std::vector<std::string>>;
 
-// The JNI signature letter of a value's type ('Z', 'I', 'J', 'F', or the String class).
+// The JNI signature of a value's type ('Z', 'I', 'J', 'F', the String class or an array of it).
 std::string javaSignatureOf(JavaType type);
 JavaType javaTypeOf(const JavaValue& value);
 
@@ -40,6 +40,7 @@ struct JavaResult {
   int64_t asLong(int64_t fallback = 0) const;
   float asFloat(float fallback = 0) const;
   std::string asString(const std::string& fallback = {}) const;
+  std::vector<std::string> asStringArray() const;  // empty when not ok (a null array reads empty)
 };
 
 // A Java object or class kept alive for as long as the handle lives (a global reference).

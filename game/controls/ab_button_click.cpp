@@ -35,8 +35,11 @@ void AB_ButtonClick::onPointerEnter(const engine::PointerEventData& event) {
 void AB_ButtonClick::onPointerUp(const engine::PointerEventData&) {
   ABButtonsController* c = ABController.get();
   if (!c) return;
+  // The release goes to the button that was pressed: a finger that slid from B onto A and lifted
+  // there must stop the run as a release of A does, or the hero would run on with nothing held.
+  const bool runningByA = AButton || c->A_Clicked;
   c->cancelClicked();
-  if (AButton) c->A_ButtonCancel();
+  if (runningByA) c->A_ButtonCancel();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
 #include "game/ui/menu_scene.h"
 #include "sdk/qgame_sdk.h"
 
@@ -79,7 +80,14 @@ void QgameManager::Login(Callback success, Callback fail) {
       });
 }
 
+void QgameManager::showStatus(const char* text) {
+  if (engine::GameObject* o = engine::findObjectByName(kStatusObjectName)) {
+    if (auto* label = o->getComponent<engine::Text>()) label->setText(text);
+  }
+}
+
 void QgameManager::startRetry(Callback success, Callback fail) {
+  showStatus(kRetryingText);
   if (_co) {
     stopRoutine(_co);
     _co = 0;
@@ -90,6 +98,7 @@ void QgameManager::startRetry(Callback success, Callback fail) {
 engine::Routine QgameManager::Retry(Callback success, Callback fail) {
   co_await engine::waitRealSeconds(kRetrySeconds);
   _co = 0;
+  showStatus(kConnectingText);
   InitSdk(std::move(success), std::move(fail));
 }
 

@@ -16,6 +16,10 @@ class QgameManager : public engine::Component {
   using Callback = std::function<void()>;
 
   static constexpr float kRetrySeconds = 3.0f;
+  // The start scene's status line, when there is one: the player sees that the game is retrying.
+  static constexpr const char* kStatusObjectName = "StartStatus";
+  static constexpr const char* kConnectingText = "正在连接...";
+  static constexpr const char* kRetryingText = "连接失败，3 秒后重试";
 
   // The first manager created; null before (or once it has gone, in tests).
   static QgameManager* Instance();
@@ -42,6 +46,7 @@ class QgameManager : public engine::Component {
 
  private:
   void startRetry(Callback success, Callback fail);
+  static void showStatus(const char* text);
   // True when the facade has a channel; logs the failure otherwise.
   bool channelBound(const char* what);
 };

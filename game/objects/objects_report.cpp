@@ -112,7 +112,8 @@ void registerObjectsReport() {
         list.push_back(std::move(j));
       }
     }
-    report["objects"] = std::move(list);
+    // "objects" stays the count of live objects by tag; the states go beside it.
+    report["objectStates"] = std::move(list);
   });
 }
 

@@ -48,7 +48,10 @@ void BulletController::fixedUpdate() {
   }
   const engine::Camera* cam = engine::Camera::main();
   const float camX = cam ? cam->gameObject().transform().position().x : 0;
-  if (std::fabs(transform().position().x - camX) > GameManager::Instance().cameraWidth / 2) {
+  // Until the camera set-up has measured the view, the camera's own view width stands in.
+  float viewWidth = GameManager::Instance().cameraWidth;
+  if (viewWidth <= 0 && cam) viewWidth = cam->viewRect().width;
+  if (std::fabs(transform().position().x - camX) > viewWidth / 2) {
     DestroyObject();
     return;
   }

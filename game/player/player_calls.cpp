@@ -1,8 +1,11 @@
 #include "game/player/player_calls.h"
 
+#include "engine/render/camera.h"
 #include "game/audio/game_music_manager.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
+#include "game/player/camera_follow_player.h"
+#include "game/player/game_background.h"
 #include "game/ui/game_menus_controller.h"
 
 namespace game::player_calls {
@@ -51,8 +54,15 @@ void attachOnScreenControls() {
   buildOnScreenControls(*h->ControlsGUI);
 }
 
-// The camera follower and the background come with the level's camera.
-void setCameraFollows(engine::GameObject*) {}
-void setBackgroundSprites(const std::vector<engine::Sprite>&) {}
+void setCameraFollows(engine::GameObject* target) {
+  if (engine::Camera* cam = engine::Camera::main()) {
+    if (auto* follow = cam->getComponent<CameraFollowPlayer>()) follow->followedObject = target;
+  }
+}
+void setBackgroundSprites(const std::vector<engine::Sprite>& sprites) {
+  if (engine::Camera* cam = engine::Camera::main()) {
+    if (auto* back = cam->getComponent<GameBackground>()) back->SetSprites(sprites);
+  }
+}
 
 }  // namespace game::player_calls

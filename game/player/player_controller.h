@@ -6,9 +6,11 @@
 //   player_controller_contacts.cpp  what the body touches, power-ups, hits, star power, death
 //   player_controller_finish.cpp    bonus areas (pipes, balloon, clouds) and the level finish
 //
-// Geometry: the object's origin is the middle of the hero's feet (the set-up moves it there from the
-// map marker's top-left corner); every collider is centred on x = 0, so the 180° turn that faces the
-// hero left mirrors nothing sideways. Small and big hero share the frames and differ only in scale.
+// Geometry: the object's origin is the middle of the hero's feet; the set-up (start, once the level
+// is built) moves it from the map marker's top-left corner to the middle of the marker's bottom edge.
+// Every collider is centred on x = 0, so the 180° turn that faces the hero left mirrors nothing
+// sideways. Small and big hero share the frames and
+// differ only in scale.
 //
 // Careful: input, walking, jumping and squatting are ignored while isEnteringBonus, growingUp,
 // levelFinished or isDead; the scripted moves rely on it.
@@ -216,7 +218,6 @@ class PlayerController : public engine::Component {
   BL_OPERATIONS_DECLARE();
 
  private:
-  // Lets the HUD start the timer and ask how the hero is, through the level's flow hooks.
   // Moves the camera wall to x, keeping its y.
   void placeCameraCollider(float x);
   // Applies the small or big scales to the object and the sprite child.

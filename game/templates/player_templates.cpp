@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
 #include "game/core/tags.h"
-#include "game/objects/object_templates.h"
+#include "game/objects/bonus_items.h"
 #include "game/player/bullet_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_feet_controller.h"
@@ -26,6 +26,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr const char* kHeroAtlas = "Sprites/hero.atlas";
+constexpr const char* kItemsAtlas = "Sprites/items.atlas";
 
 // The hero's solid box before the object's scale (small 0.9 x 0.55, big 0.9 x 0.9): about
 // 0.77 x 0.96 tiles small and 0.77 x 1.58 big, standing on the origin.
@@ -99,6 +100,17 @@ void buildBullet(GameObject& obj) {
   obj.addComponent<BulletController>();
 }
 
+// The air bubble of a swim stroke; it rises and goes by itself (SwimBubble, with the level objects).
+void buildBubble(GameObject& obj) {
+  auto& sr = obj.addComponent<engine::SpriteRenderer>();
+  sr.setSortingOrder(5);
+  if (engine::Resources::exists(kItemsAtlas)) {
+    if (auto atlas = engine::SpriteAtlas::load(kItemsAtlas); atlas && atlas->has("bubble"))
+      sr.setSprite(atlas->get("bubble"));
+  }
+  obj.addComponent<SwimBubble>();
+}
+
 void buildCameraWall(GameObject& obj) {
   obj.setLayer(kCameraWallPhysicsLayer);
   // Its right face is the camera's left edge; it reaches far above and below the view.
@@ -143,8 +155,7 @@ void buildPlayer(GameObject& obj) {
   auto& pc = obj.addComponent<PlayerController>();
   pc.spriteObject = &sprite;
   pc.BulletPrefab = &playerBulletTemplate();
-  // The air bubble is one of the level objects' templates.
-  pc.bubble = engine::Templates::find(objects::kSwimBubble);
+  pc.bubble = &playerBubbleTemplate();
   pc.cameraColliderPrefab = &cameraWallTemplate();
   auto atlas = heroAtlas();
   pc.idleFrames = frameSet(atlas.get(), "idle");
@@ -158,6 +169,11 @@ void buildPlayer(GameObject& obj) {
 
 const engine::Template& playerBulletTemplate() {
   static const engine::Template t{"BulletPrefab", buildBullet};
+  return t;
+}
+
+const engine::Template& playerBubbleTemplate() {
+  static const engine::Template t{"bubble", buildBubble};
   return t;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The hero's object template and the templates of what the hero makes: its projectile and the
-// invisible wall at the camera's left edge.
+// The hero's object template and the templates of what the hero makes: its projectile, the air
+// bubble of a swim stroke and the invisible wall at the camera's left edge.
 
 namespace engine {
 class GameObject;
@@ -15,6 +15,7 @@ void buildPlayer(engine::GameObject& obj);
 
 // Held by the hero's controller; not registered by name (no map object makes them).
 const engine::Template& playerBulletTemplate();
+const engine::Template& playerBubbleTemplate();
 const engine::Template& cameraWallTemplate();
 
 }  // namespace game

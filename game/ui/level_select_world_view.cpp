@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/static_strings.h"
 #include "game/ui/level_button.h"
@@ -23,6 +24,11 @@ void LevelSelectWorldView::Init(int world) {
     if (auto* img = BackgroundObject->getComponent<engine::Image>()) img->setSprite(backgroundSprites[i]);
   }
   if (auto* rt = getComponent<engine::RectTransform>()) rt->setAnchoredPosition({kPageWidth * world, 0});
+  for (engine::Transform* t : transform().children()) {
+    if (t->gameObject().name() != "WorldTitle") continue;
+    if (auto* label = t->gameObject().getComponent<engine::Text>())
+      label->setText("世界 " + std::to_string(world + 1) + " / " + std::to_string(StaticStrings::LevelsCount / 20));
+  }
   InitButtons(world);
   if (world == 0 && prevButton) prevButton->setActive(false);
   if (world == StaticStrings::LevelsCount / 20 - 1 && nextButton) nextButton->setActive(false);

@@ -49,7 +49,7 @@ engine::GameObject& makeCanvas(engine::Scene& scene, const char* name, int order
 engine::GameObject& makeLoading(engine::GameObject& parent) {
   engine::GameObject& loading = fullObject(parent, "LoadingGUI");
   addImage(loading, menuSprite("loading"));
-  engine::GameObject& label = uiObject(loading, "Text", {0.5f, 0}, {0, 70}, {400, 48});
+  engine::GameObject& label = uiObject(loading, "Text", {0.5f, 0}, {0, 150}, {400, 48});
   addText(label, StaticStrings::loadingText, 32, engine::TextAnchor::MiddleCenter, kCream);
   return loading;
 }
@@ -85,8 +85,11 @@ const engine::Template& worldPageTemplate(const engine::Template& buttonTemplate
   return engine::Templates::add("levelSelectWorldView", [buttons](engine::GameObject& page) {
     page.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
                                                      {LevelSelectWorldView::kPageWidth, 480});
-    engine::GameObject& background = fullObject(page, "Background");
+    // A little wider than the page, so no gap shows at the strip's ends on wide screens.
+    engine::GameObject& background = uiObject(page, "Background", {0.5f, 0.5f}, {}, {860, 516});
     addImage(background, menuSprite("world_1")).raycastTarget = false;
+    engine::GameObject& title = uiObject(page, "WorldTitle", {0.5f, 0}, {0, 44}, {300, 40});
+    addText(title, "", 26, engine::TextAnchor::MiddleCenter, kCream);
     engine::GameObject& prev = uiObject(page, "PrevButton", {0.5f, 0.5f}, {-330, -10}, {64, 64});
     addImage(prev, menuSprite("arrow_left"));
     engine::GameObject& next = uiObject(page, "NextButton", {0.5f, 0.5f}, {330, -10}, {64, 64});
@@ -134,7 +137,9 @@ void addMenuMusic(engine::Scene& scene) {
 
 void buildStartScene(engine::Scene& scene) {
   engine::GameObject& canvas = makeCanvas(scene, "StartCanvas", 0);
-  makeLoading(canvas);
+  engine::GameObject& loading = makeLoading(canvas);
+  engine::GameObject& status = uiObject(loading, QgameManager::kStatusObjectName, {0.5f, 0}, {0, 112}, {500, 32});
+  addText(status, QgameManager::kConnectingText, 20, engine::TextAnchor::MiddleCenter, kCream);
   addMonetisation(scene);
   scene.createObject("QgameManager").addComponent<QgameManager>();
 }

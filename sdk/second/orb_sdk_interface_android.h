@@ -5,9 +5,10 @@
 // (OrbSDKCallback), which raises this object's events.
 //
 // The activity is read once, when the interface is made, from the static field "currentActivity" of
-// the engine's player class. Without a Java runtime (desktop) or an activity every send fails: it is
-// an error line, queries answer false or 0, and a rewarded or hidden video that cannot be asked for
-// reports a failed show at once (kind 4, status 505), so nothing waits for an answer that cannot come.
+// the engine's player class. A failed send or query is an error line (an information line on a
+// desktop run, which has no Java runtime at all); queries then answer false or 0, and a rewarded or
+// hidden video that cannot be asked for reports a failed show at once (kind 4, status 505), so
+// nothing waits for an answer that cannot come.
 
 #include <string>
 

@@ -31,8 +31,12 @@ bool ActivityBridge::Invoke(bool isStatic, const std::string& methodName, const 
   engine::JavaBridge* bridge = engine::JavaBridge::current();
   engine::JavaResult r;
   if (!bridge) {
-    r = engine::JavaResult::failure("no Java runtime");
-  } else if (!ActivityHandle) {
+    // A desktop run: there is no Java side to reach, which is no fault of the call.
+    engine::Log::info(tag_ + methodName + " dropped: no Java runtime");
+    if (out) *out = engine::JavaResult::failure("no Java runtime");
+    return false;
+  }
+  if (!ActivityHandle) {
     r = engine::JavaResult::failure("no activity");
   } else {
     r = isStatic ? bridge->callStatic(activityClass_, methodName, result, args)

@@ -1,6 +1,6 @@
 // The hazards in play on the hazards fixture level: the fireball's leap from below the view, the fire
 // chains' seeded and fixed speeds, the falling block that lands as ground, the stone that leaves the
-// level, and the shooters' projectiles.
+// level, the shooters' projectiles, and the two bosses with moves of their own.
 
 #include <algorithm>
 
@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/tags.h"
+#include "game/enemies/enemy_boss2.h"
+#include "game/enemies/enemy_boss6.h"
 #include "game/enemies/enemy_cannon_ball.h"
 #include "game/enemies/enemy_chain.h"
 #include "game/enemies/enemy_falling_block.h"
@@ -195,6 +197,61 @@ TEST_F(Hazards, StonesFallAtFifteenAndLeaveBelowMinusFourteenAndTheShootersFireT
   Ref<GameObject> ballRef(ball);
   run(2);
   EXPECT_FALSE(ballRef) << "gone once off the view";
+}
+
+}  // namespace
+
+namespace {
+
+class BossMoves : public kinds_testing::KindsLevel {};
+
+TEST_F(BossMoves, JumpingBossCrouchesThenLeapsTheWayItFacesAndWalksOnWhereItLands) {
+  load("kinds_hazards.tmx");
+  GameObject* b = engine::instantiate("boss2Prefab", {30, -5, 0});
+  ASSERT_TRUE(b);
+  auto& j = *b->getComponent<game::EnemyBoss2>();
+  auto* body = b->getComponent<engine::Rigidbody2D>();
+  auto* render = b->getComponentInChildren<engine::SpriteRenderer>(true);
+  cameraTo(30);
+  while (!j.started) frames(1);
+  run(1.51f);
+  EXPECT_TRUE(base(*b).isPaused()) << "crouching";
+  EXPECT_EQ(body->velocity().x, 0);
+  EXPECT_EQ(render->sprite(), j.jumpSprites.front());
+  run(0.5f);
+  EXPECT_FALSE(base(*b).isPaused());
+  EXPECT_FLOAT_EQ(body->velocity().x, -j.xVel) << "it faces left";
+  EXPECT_GT(body->velocity().y, 5);
+  EXPECT_EQ(base(*b).movementVelocity, j.xVel);
+  run(2.2f);
+  EXPECT_TRUE(j.firstGround) << "landed";
+  EXPECT_TRUE(base(*b).isInvoking("WalkAnimation"));
+  EXPECT_LT(x(*b), 30 - 4);
+  run(1.8f);  // 4.5 s after the first: the next crouch
+  EXPECT_TRUE(base(*b).isPaused());
+}
+
+TEST_F(BossMoves, SwoopingBossAlternatesLeftAndRightSwoopsWithFourSecondPausesFacingItsWay) {
+  load("kinds_flying.tmx");
+  GameObject* b = engine::instantiate("boss6Prefab", {40, 4, 0});
+  ASSERT_TRUE(b);
+  auto& s = *b->getComponent<game::EnemyBoss6>();
+  cameraTo(40);
+  while (!s.started) frames(1);
+  ASSERT_EQ(s.path1.size(), 9u);
+  EXPECT_EQ(s.path1.back(), (engine::Vec3{40 - 21.875f, 4, 0}));
+  EXPECT_FALSE(base(*b).isFlipped()) << "facing left for the first swoop";
+  run(3.9f);
+  EXPECT_EQ(x(*b), 40) << "four seconds of waiting";
+  run(1);
+  EXPECT_LT(y(*b), 4 - 5) << "dipping";
+  run(1.2f);
+  EXPECT_NEAR(x(*b), 40 - 21.875f, 0.01f);
+  EXPECT_NEAR(y(*b), 4, 0.01f);
+  EXPECT_TRUE(base(*b).isFlipped()) << "turned for the swoop back";
+  run(6);
+  EXPECT_NEAR(x(*b), 40, 0.01f);
+  EXPECT_FALSE(base(*b).isFlipped());
 }
 
 }  // namespace

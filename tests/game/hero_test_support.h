@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -63,7 +64,8 @@ class HeroLevel : public ::testing::Test {
     files.add("tiles.png", "png");
     files.add("inline.tmx", testing_maps::mapText(width, 14, layers));
     game::BareLevelOptions options;
-    options.maps = {"inline.tmx"};
+    // Every level number plays the same map.
+    options.maps.assign(static_cast<size_t>(std::max(1, game::GameManager::Instance().CurrentLevel)), "inline.tmx");
     options.mapsPath = "";
     options.files = &files;
     engine::SceneManager::registerScene("HeroLevel", [&](engine::Scene& s) { game::buildBareLevelScene(s, options); });

@@ -16,6 +16,7 @@
 #include "game/ui/menu_toast.h"
 #include "game/ui/menu_widgets.h"
 #include "game/ui/start_game.h"
+#include "game/ui/toogle_helper.h"
 #include "menu_test_support.h"
 
 using game::GameManager;
@@ -250,6 +251,36 @@ TEST_F(Menu, TheLevelSelectOpensAndClosesWithAnInterstitial) {
   EXPECT_EQ(menutest::RecordingSdk::intersShown, before + 1);
   controller().ShowMainMenuGUI();
   EXPECT_FALSE(shows(controller().LevelSelectGUI));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menu, TheCheckBoxFlipsItsTickAndTellsTheSdk) {
+  auto& scene = engine::SceneManager::activeScene();
+  engine::GameObject& box = scene.createObject("Toggle");
+  engine::GameObject& claim = box.createChild("BtnClaim");
+  engine::GameObject& toggle = box.createChild("BtnToggle");
+  auto& button = toggle.addComponent<engine::Button>();
+  std::vector<int> events;
+  game::ToogleHelper::postClientEvent = [&](int e) { events.push_back(e); };
+  auto& helper = [&]() -> game::ToogleHelper& {
+    engine::CreationBatch batch;
+    auto& h = box.addComponent<game::ToogleHelper>();
+    h.BtnClaim = &claim;
+    h.BtnToggle = &button;
+    return h;
+  }();
+  frames(1);
+  EXPECT_FALSE(claim.activeSelf());  // shown exactly while selected
+  button.onClick().invoke();
+  EXPECT_TRUE(helper.GetIsSelected());
+  EXPECT_TRUE(claim.activeSelf());
+  helper.OnClickBtnToggle();
+  EXPECT_FALSE(claim.activeSelf());
+  EXPECT_EQ(events, (std::vector<int>{game::ToogleHelper::SelectVideo, game::ToogleHelper::SelectNoVideo}));
+  game::ToogleHelper::postClientEvent = nullptr;
 }
 
 }  // namespace

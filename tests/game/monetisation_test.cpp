@@ -11,6 +11,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/desktop_test_sdk.h"
 #include "game/monetisation/iap_controller.h"
+#include "game/ui/menu_scene.h"
 #include "menu_test_support.h"
 
 using game::GameManager;
@@ -75,6 +76,14 @@ TEST_F(StartUp, AChannelThatIsNotBuiltIsAFailureThatRetriesNotASilentHang) {
   EXPECT_EQ(menuLoads, 0);
   ASSERT_NE(QgameManager::Instance(), nullptr);
   EXPECT_NE(QgameManager::Instance()->_co, 0u);  // one retry pending
+  // The start scene tells the player.
+  engine::SceneManager::registerScene("StartScene", game::buildStartScene);
+  engine::SceneManager::loadSceneNow("StartScene");
+  frames(1);
+  seconds(3.1);
+  engine::GameObject* status = engine::findObjectByName(QgameManager::kStatusObjectName);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->getComponent<engine::Text>()->text(), QgameManager::kRetryingText);
 }
 
 TEST_F(StartUp, ASecondManagerDoesNotStartTheSdkAgain) {

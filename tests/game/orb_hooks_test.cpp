@@ -22,7 +22,7 @@ TEST(OrbHooksTest, ChannelTypeFlagsComeFromGameSetting) {
     const char* chosen;
   };
   for (const Case& c : {Case{game::GameSetting::ChannelType::Android, false, false, "QGame.OrbSDKInterfaceAndroid"},
-                        Case{game::GameSetting::ChannelType::TiKTok, false, true, "QGame.OrbSDKInterfaceDefault"},
+                        Case{game::GameSetting::ChannelType::TiKTok, false, true, "MiniGameManager"},
                         Case{game::GameSetting::ChannelType::NoAd, true, false, "QGame.OrbSDKInterfaceDefault"}}) {
     setting.appChannelType = c.type;
     EXPECT_EQ(hooks.IsNoAd(), c.noAd);

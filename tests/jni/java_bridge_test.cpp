@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/jni_bridge.h"
 #include "jvm_environment.h"
+#include "sdk/android_java_bridge.h"
+#include "sdk/base_sdk.h"
 
 using engine::JavaBridge;
 using engine::JavaType;
@@ -76,6 +79,16 @@ TEST(JavaBridge, AThrowingMethodGivesAnErrorResultAndTheNextCallWorks) {
   EXPECT_EQ(call("requestChannelValue", JavaType::Int).asInt(), 1007);
 }
 
+TEST(JavaBridge, AThreadTheJvmDoesNotKnowIsAttachedForItsCalls) {
+  for (int round = 0; round < 2; ++round) {  // attached, detached at its end, and again
+    engine::JavaResult got;
+    std::thread worker([&got] { got = call("echo", JavaType::String, {std::string("线程 🧵")}); });
+    worker.join();
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.asString(), "线程 🧵");
+  }
+}
+
 TEST(JavaBridge, ChineseAndEmojiRoundTripExactly) {
   const std::vector<std::string> texts = {"", "关卡 1-1 完成", "🍄👾 emoji outside the BMP 🎮",
                                           "混合 mixed ✓ \t\n \"quoted\" \\", std::string("nul\0byte", 8)};
@@ -122,6 +135,40 @@ TEST(JavaBridge, AMessageForAMissingObjectIsAnErrorLine) {
   jnitest::callActivity("awaitReplies");
   engine.frame();
   EXPECT_TRUE(log.contains("OrbReceive"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JavaBridge, TextArraysBothWays) {
+  const std::vector<std::string> texts = {"一", "🍄", "", "three"};
+  const auto back = call("reversed", JavaType::StringArray, {texts});
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.asStringArray(), (std::vector<std::string>{"three", "", "🍄", "一"}));
+  EXPECT_TRUE(call("reversed", JavaType::StringArray, {std::vector<std::string>{}}).asStringArray().empty());
+  const auto none = call("noTexts", JavaType::StringArray);
+  EXPECT_TRUE(none.ok);
+  EXPECT_TRUE(none.asStringArray().empty());
+}
+
+TEST(JavaBridge, TheSdksAndroidDoorListsAssetsAndCallsTheActivity) {
+  auto door = QGame::AndroidJavaBridge::OverEngineJavaBridge();
+  ASSERT_TRUE(door);
+  QGame::AndroidJavaBridge::Install(door);
+  auto bundles = QGame::BaseSdk::BundleFileNames(QGame::BaseSdk::ListAndroidAssets("aa/Android"));
+  EXPECT_EQ(bundles, (std::vector<std::string>{"levels.bundle", "关卡.bundle"}));
+  EXPECT_EQ(door->ListAssets("empty"), std::vector<std::string>{});
+  engine::LogCapture log;
+  EXPECT_EQ(door->ListAssets("broken/dir"), std::nullopt);
+  EXPECT_TRUE(log.contains("java.io.IOException: cannot list broken/dir"));
+
+  jnitest::callActivity("clearCalls");
+  door->CallActivity("ReportEvent", {"{\"eventName\":\"开始\"}"});
+  EXPECT_EQ(jnitest::activityText("calls"), "ReportEvent:{\"eventName\":\"开始\"}");
+  door->CallActivityStatic("countStatic", {"x"});
+  EXPECT_FALSE(log.contains("[AndroidJavaBridge] countStatic"));
+  QGame::AndroidJavaBridge::Install(nullptr);
 }
 
 }  // namespace

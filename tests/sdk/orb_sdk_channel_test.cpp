@@ -250,6 +250,7 @@ TEST_F(OrbChannelTest, EventsGoToTheActivitysReportEventAndUserPropertiesToTheSe
 TEST_F(OrbChannelTest, WithoutAJavaRuntimeStartUpStillProceeds) {
   engine::JavaBridge::install(nullptr);
   OrbSDKManager::SetInterface(nullptr);
+  engine::LogCapture log;
   QGameSdk& sdk = QGameSdk::Instance();
   int ok = 0, failed = 0;
   sdk.InitSdk([&] { ++ok; }, [&] { ++failed; });
@@ -259,7 +260,10 @@ TEST_F(OrbChannelTest, WithoutAJavaRuntimeStartUpStillProceeds) {
   EXPECT_EQ(ok, 2);
   EXPECT_EQ(failed, 1);
   EXPECT_FALSE(orb().HasInters());
+  orb().Track("level_end", {}, EventLevel::Level_0);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << "a desktop run is no fault";
+  EXPECT_TRUE(log.contains("SendMessageToAndroid 1 dropped: no Java runtime"));
 }
 
 TEST_F(OrbChannelTest, ActivityBridgesCallByNameWithTypedParameters) {

@@ -170,6 +170,8 @@ TEST_F(QGPCloudArchiveTest, ReadsAnswerPendingWritesFirstAndReadTheServersShapes
   ASSERT_TRUE(settle([&] { return !failed.empty(); }));
   EXPECT_EQ(reads, (std::vector<std::string>{"b/9/new b", "a/5/hello", "none/0/"}));
   EXPECT_EQ(server.hits(kRead), 3);
+  EXPECT_EQ(server.requests(kAllKeys)[0].body, R"({"user_id":42,"user_token":"tok-SECRET-1","data":{}})");
+  EXPECT_EQ(server.requests(kRead)[0].body, R"({"user_id":42,"user_token":"tok-SECRET-1","data":{"key":"a"}})");
 }
 
 TEST_F(QGPCloudArchiveTest, ABatchSendsItsEntriesInOrderTheLastOneMarkedEnd) {

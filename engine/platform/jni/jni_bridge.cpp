@@ -32,6 +32,35 @@ jstring toJava(JNIEnv* env, const std::string& text) {
   return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
+// A String[] made in the current local frame; null (with an exception pending) when out of memory.
+jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& texts) {
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (!stringClass) return nullptr;
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+  for (size_t i = 0; array && i < texts.size(); ++i) {
+    jstring s = toJava(env, texts[i]);
+    if (!s) return nullptr;
+    env->SetObjectArrayElement(array, static_cast<jsize>(i), s);
+    env->DeleteLocalRef(s);
+  }
+  return array;
+}
+
+// A null array reads as empty; null elements as empty texts. Each element's reference is let go at
+// once, so long arrays do not fill the call's local frame.
+std::vector<std::string> fromJavaArray(JNIEnv* env, jobjectArray array) {
+  std::vector<std::string> out;
+  if (!array) return out;
+  const jsize n = env->GetArrayLength(array);
+  out.reserve(static_cast<size_t>(n));
+  for (jsize i = 0; i < n; ++i) {
+    auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+    out.push_back(toUtf8(env, s));
+    if (s) env->DeleteLocalRef(s);
+  }
+  return out;
+}
+
 // Takes the pending exception (if any) off the thread and returns its text; "" when none was
 // pending. The exception is cleared before toString() runs: JNI allows no other call while one is
 // pending.
@@ -52,12 +81,31 @@ std::string takeException(JNIEnv* env) {
   return text;
 }
 
+// Detaches threads the bridge attached when they end.
+struct AttachedThread {
+  JavaVM* vm = nullptr;
+  ~AttachedThread() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+thread_local AttachedThread t_attached;
+
+// The calling thread's environment, attaching the thread first when the VM does not know it.
+JNIEnv* envFor(JavaVM* vm) {
+  JNIEnv* env = nullptr;
+  const jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+  if (got == JNI_OK) return env;
+  if (got != JNI_EDETACHED) return nullptr;
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+  t_attached.vm = vm;
+  return env;
+}
+
 class JniObject : public JavaObject {
  public:
   JniObject(JavaVM* vm, jobject global) : vm_(vm), ref_(global) {}
   ~JniObject() override {
-    JNIEnv* env = nullptr;
-    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK && env) env->DeleteGlobalRef(ref_);
+    if (JNIEnv* env = envFor(vm_)) env->DeleteGlobalRef(ref_);
   }
   jobject ref() const { return ref_; }
 
@@ -70,15 +118,6 @@ jobject refOf(const JavaObjectRef& object) {
   auto* o = dynamic_cast<JniObject*>(object.get());
   return o ? o->ref() : nullptr;
 }
-
-// Detaches threads the bridge attached when they end.
-struct AttachedThread {
-  JavaVM* vm = nullptr;
-  ~AttachedThread() {
-    if (vm) vm->DetachCurrentThread();
-  }
-};
-thread_local AttachedThread t_attached;
 
 class JniJavaBridge : public JavaBridge {
  public:
@@ -143,15 +182,7 @@ class JniJavaBridge : public JavaBridge {
   }
 
  private:
-  JNIEnv* env() {
-    JNIEnv* env = nullptr;
-    const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (got == JNI_OK) return env;
-    if (got != JNI_EDETACHED) return nullptr;
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
-    t_attached.vm = vm_;
-    return env;
-  }
+  JNIEnv* env() { return envFor(vm_); }
 
   JavaObjectRef global(JNIEnv* env, jobject local) {
     if (!local) return nullptr;
@@ -207,6 +238,8 @@ class JniJavaBridge : public JavaBridge {
                 values[i].f = v;
               else if constexpr (std::is_same_v<V, std::string>)
                 values[i].l = toJava(e, v);
+              else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+                values[i].l = toJavaArray(e, v);
             },
             args[i]);
         if (std::string ex = takeException(e); !ex.empty()) return ex;
@@ -236,6 +269,11 @@ class JniJavaBridge : public JavaBridge {
         case JavaType::String: {
           jobject s = clazz ? e->CallStaticObjectMethodA(clazz, id, a) : e->CallObjectMethodA(target, id, a);
           if (!e->ExceptionCheck()) value = toUtf8(e, static_cast<jstring>(s));
+          break;
+        }
+        case JavaType::StringArray: {
+          jobject array = clazz ? e->CallStaticObjectMethodA(clazz, id, a) : e->CallObjectMethodA(target, id, a);
+          if (!e->ExceptionCheck()) value = fromJavaArray(e, static_cast<jobjectArray>(array));
           break;
         }
       }

@@ -28,6 +28,8 @@ std::string javaSignatureOf(JavaType type) {
       return "F";
     case JavaType::String:
       return "Ljava/lang/String;";
+    case JavaType::StringArray:
+      return "[Ljava/lang/String;";
   }
   return "V";
 }
@@ -44,6 +46,8 @@ JavaType javaTypeOf(const JavaValue& value) {
       return JavaType::Float;
     case 5:
       return JavaType::String;
+    case 6:
+      return JavaType::StringArray;
     default:
       return JavaType::Void;
   }
@@ -74,6 +78,11 @@ float JavaResult::asFloat(float fallback) const {
 std::string JavaResult::asString(const std::string& fallback) const {
   const std::string* v = std::get_if<std::string>(&value);
   return ok && v ? *v : fallback;
+}
+
+std::vector<std::string> JavaResult::asStringArray() const {
+  const auto* v = std::get_if<std::vector<std::string>>(&value);
+  return ok && v ? *v : std::vector<std::string>{};
 }
 
 JavaBridge* JavaBridge::current() {

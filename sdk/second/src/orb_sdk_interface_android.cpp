@@ -51,8 +51,13 @@ OrbSDKInterfaceAndroid::OrbSDKInterfaceAndroid() {
 
 bool OrbSDKInterfaceAndroid::SendMessageToAndroid(int Type, const std::string& msg) {
   engine::JavaBridge* bridge = engine::JavaBridge::current();
-  engine::JavaResult r = bridge && jo ? bridge->call(jo, kSendMethod, engine::JavaType::Void, {int32_t{Type}, msg})
-                                      : engine::JavaResult::failure(bridge ? "no activity" : "no Java runtime");
+  if (!bridge) {
+    // A desktop run of an Android channel: said once when the interface was made.
+    engine::Log::info(std::string(kTag) + "SendMessageToAndroid " + std::to_string(Type) + " dropped: no Java runtime");
+    return false;
+  }
+  engine::JavaResult r = jo ? bridge->call(jo, kSendMethod, engine::JavaType::Void, {int32_t{Type}, msg})
+                            : engine::JavaResult::failure("no activity");
   if (!r.ok)
     engine::Log::error(std::string(kTag) + "SendMessageToAndroid " + std::to_string(Type) + " 失败：" + r.error);
   return r.ok;
@@ -60,8 +65,8 @@ bool OrbSDKInterfaceAndroid::SendMessageToAndroid(int Type, const std::string& m
 
 engine::JavaResult OrbSDKInterfaceAndroid::query(const std::string& method, engine::JavaType type) {
   engine::JavaBridge* bridge = engine::JavaBridge::current();
-  engine::JavaResult r = bridge && jo ? bridge->call(jo, method, type, {})
-                                      : engine::JavaResult::failure(bridge ? "no activity" : "no Java runtime");
+  if (!bridge) return engine::JavaResult::failure("no Java runtime");
+  engine::JavaResult r = jo ? bridge->call(jo, method, type, {}) : engine::JavaResult::failure("no activity");
   if (!r.ok) engine::Log::error(std::string(kTag) + method + " 失败：" + r.error);
   return r;
 }

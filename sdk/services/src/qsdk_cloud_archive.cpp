@@ -130,7 +130,9 @@ void QSDKCloudArchive::StartComparison() {
       [self](const HttpGetSuccessResult& r) {
         QSDKCloudArchive* me = self.get();
         if (!me) return;
-        log("拉取云存档 响应成功 res:" + SecretRedactor::Body(QJson::ToJson(r)));
+        HttpGetSuccessResult shown = r;  // the body may carry secrets of its own
+        shown.Data = SecretRedactor::Body(r.Data);
+        log("拉取云存档 响应成功 res:" + SecretRedactor::Body(QJson::ToJson(shown)));
         if (r.StatusCode != 200) {
           log("获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ");
           me->comparisonDone(false, "获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ");

@@ -1,4 +1,15 @@
 package android.app;
 
-/** Desktop stand-in for the platform's activity class, so the player class compiles and links. */
-public class Activity {}
+import android.content.Context;
+import android.content.res.AssetManager;
+
+/**
+ * Desktop stand-in for the platform's activity class: just what the engine's player class uses,
+ * so it compiles and runs against a plain JVM.
+ */
+public class Activity extends Context {
+    public Context getApplicationContext() { return this; }
+
+    @Override
+    public AssetManager getAssets() { return new AssetManager(new java.util.HashMap<>()); }
+}

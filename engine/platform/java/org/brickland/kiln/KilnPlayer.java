@@ -18,4 +18,9 @@ public final class KilnPlayer {
      * from any thread.
      */
     public static native void SendMessage(String objectName, String operation, String message);
+
+    /** The entries of an asset folder, from the application context's asset manager. */
+    public static String[] listAssets(String dir) throws java.io.IOException {
+        return currentActivity.getApplicationContext().getAssets().list(dir);
+    }
 }

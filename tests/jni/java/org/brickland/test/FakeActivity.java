@@ -1,8 +1,11 @@
 package org.brickland.test;
 
 import android.app.Activity;
+import android.content.res.AssetManager;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
 import org.brickland.kiln.KilnPlayer;
 
 /**
@@ -60,6 +63,15 @@ public class FakeActivity extends Activity {
         throw new IllegalStateException("广告未就绪 no native ad");
     }
 
+    // ---------------------------------------------------------------- assets
+
+    @Override
+    public AssetManager getAssets() {
+        Map<String, String[]> folders = new HashMap<>();
+        folders.put("aa/Android", new String[] {"aa/Android/levels.bundle", "catalog.json", "关卡.bundle"});
+        return new AssetManager(folders);
+    }
+
     // ---------------------------------------------------------------- typed calls for the tests
 
     public String describe(boolean b, int i, long l, float f, String s) {
@@ -67,6 +79,14 @@ public class FakeActivity extends Activity {
     }
 
     public String echo(String s) { return s; }
+
+    public String[] reversed(String[] texts) {
+        String[] out = new String[texts.length];
+        for (int i = 0; i < texts.length; ++i) out[i] = texts[texts.length - 1 - i];
+        return out;
+    }
+
+    public String[] noTexts() { return null; }
 
     public String nothing() { return null; }
 
