@@ -83,6 +83,8 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
   engine::TextLines lines(text);
   std::string_view line;
   while (lines.next(line)) {
+    // '#' starts a comment, also after a value ('#' is no key name).
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = trim(line);
     if (line.empty() || line.front() == '#') continue;
     const std::string where = "line " + std::to_string(lines.number()) + ": ";

@@ -4,6 +4,7 @@
 // action. A missing file means the defaults; a line that cannot be read is logged and leaves its
 // setting at the default, so a damaged file never locks the player out.
 //
+//   # a comment             ('#' also ends a line's value)
 //   size = 1.2              on-screen controls' scale, 0.5 .. 2 (1: normal)
 //   opacity = 0.5           0.1 .. 1
 //   jump = space, up        an action and its keys (key names as Input's keyName)
