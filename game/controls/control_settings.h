@@ -55,7 +55,8 @@ class ControlSettings {
   // Reads the text form; every line it cannot use is one entry of `errors` ("line 3: ...").
   static ControlValues parse(std::string_view text, std::vector<std::string>& errors);
   static std::string format(const ControlValues& values);
-  // Binds the keys of `values` (and the defaults for actions without keys).
+  // Binds the keys of `values`; an action without keys keeps what it has, or gets its defaults back
+  // when the settings had rebound it.
   static void applyBindings(const ControlValues& values);
 
   // Back to the defaults without touching the file (tests).
