@@ -63,7 +63,10 @@ TEST(ProgramLevel, ReportToAFileAfterTheIntro) {
   EXPECT_EQ(j["timeScale"], 1.0);
   std::vector<std::string> texts;
   for (const auto& t : j["texts"]) texts.push_back(t);
-  EXPECT_EQ(texts, (std::vector<std::string>{"分数:\n0", "金币:\n0", "时间:\n400"}));
+  // Level 1 has its map and hero: the timer has been running since the intro ended.
+  const std::string time = "时间:\n" + std::to_string(j["timeLeft"].get<int>());
+  EXPECT_LT(j["timeLeft"].get<int>(), 400);
+  EXPECT_EQ(texts, (std::vector<std::string>{"分数:\n0", "金币:\n0", time}));
 }
 
 TEST(ProgramLevel, ScreenshotAfterThirtyFrames) {
