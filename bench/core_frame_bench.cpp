@@ -51,7 +51,7 @@ void BM_CoreFrame(benchmark::State& state) {
   engine.frame();  // starts
   for (auto _ : state) engine.frame(1.0f / 60.0f);
   state.counters["pending_calls"] = static_cast<double>(engine.scheduler().pendingCount());
-  state.counters["tweens"] = static_cast<double>(engine.tweens().count());
+  state.counters["tweens"] = static_cast<double>(engine::TweenSystem::of(engine).count());
   state.counters["routines"] = static_cast<double>(engine.routines().count());
 }
 BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);

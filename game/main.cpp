@@ -18,10 +18,10 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/app.h"
 #include "engine/platform/window.h"
-#include "engine/render/testbed_scenes.h"
 #include "engine/render/texture.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/user_data.h"
+#include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/level/input_recorder.h"
@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
   // A run from the start scene plays the script from its first frame, through the menus.
   const bool scriptFromStart = script && !playLevel && startScene.empty();
   if (!scriptFromStart) game::gameSceneOptions().inputScript = script;
+#ifndef NDEBUG
+  game::gameSceneOptions().showFrameRate = !headless;
+#endif
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
     std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,7 +18,17 @@ namespace engine {
 
 class Scheduler;
 class RoutineRunner;
-class TweenSystem;
+
+// A per-engine service of a layer above core that the frame advances (tweens, in engine/tween).
+// Core knows only this interface, so the layers above depend on core and never the other way.
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  // Stage 4, after the delayed calls and the routines.
+  virtual void advance() {}
+  // Teardown, once every object is gone: drop what is left.
+  virtual void clear() {}
+};
 
 // Stage hooks for the layers above core (input, interface, drawing) without core knowing them.
 // Each list runs in the order its entries were added.
@@ -60,7 +72,13 @@ class Engine {
   FrameHooks& hooks() { return hooks_; }
   Scheduler& scheduler() { return *scheduler_; }
   RoutineRunner& routines() { return *routines_; }
-  TweenSystem& tweens() { return *tweens_; }
+  // The engine's service of type T (derived from FrameService), made on first use. Services advance
+  // in the order they were first asked for.
+  template <class T>
+  T& service() {
+    if (FrameService* s = findService(typeid(T))) return static_cast<T&>(*s);
+    return static_cast<T&>(addService(std::make_unique<T>(), typeid(T)));
+  }
   // Sent to every component of every loaded scene (focus lost / minimised, and back).
   void applicationPause(bool paused);
   // Removes flagged objects and runs a pending scene load now (normally the end of each frame).
@@ -77,7 +95,9 @@ class Engine {
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<RoutineRunner> routines_;
-  std::unique_ptr<TweenSystem> tweens_;
+  FrameService* findService(const std::type_info& type) const;
+  FrameService& addService(std::unique_ptr<FrameService> service, const std::type_info& type);
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<FrameService>>> services_;
   FrameHooks hooks_;
   bool inFrame_ = false;
   double physicsAccumulator_ = 0;

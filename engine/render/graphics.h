@@ -1,6 +1,7 @@
 #pragma once
 // The drawing stage of the frame: the world through every camera (by sorting layer, order in layer,
-// then z), then the interface canvases, then the overlay queue. Without a backend that draws (the
+// then z), then the screen passes of the layers above (the interface canvases, then the overlay
+// queue, which engine/ui registers: this layer knows nothing of them). Without a backend that draws (the
 // "none" backend) it still works out which renderers the cameras see, so isVisible() means the same
 // in a headless run, and it empties the overlay queue.
 
@@ -10,6 +11,10 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+namespace detail {
+class RenderTarget;
+}
 
 class Graphics {
  public:
@@ -32,6 +37,13 @@ class Graphics {
   static void setDebugSource(DebugSource source);
   static void setDebugDraw(bool on);
   static bool debugDraw();
+
+  // Drawing that layers above this one add after the world (the interface, the overlay), in
+  // increasing `order`. A pass gets the frame's render target, or null when nothing draws (it
+  // still runs then, so queues emptied per frame are emptied headless too). Registering the same
+  // id again replaces the pass; passes live for the process.
+  using ScreenPass = std::function<void(detail::RenderTarget* target)>;
+  static void addScreenPass(int order, const char* id, ScreenPass pass);
 
   struct FrameStats {
     int renderersDrawn = 0;

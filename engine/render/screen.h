@@ -8,7 +8,6 @@ class Screen {
  public:
   static int width();
   static int height();
-  // Also tells the overlay.
   static void setSize(int width, int height);
   // Drawing pixels per window point (above 1 on high-DPI windows, where pointer events come in
   // points and drawing is in pixels).

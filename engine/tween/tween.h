@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
@@ -72,20 +73,23 @@ class Tween {
 };
 
 // Owns the running tweens; the engine advances them in the frame's tween stage.
-class TweenSystem {
+// One per engine, as the engine's frame service (Engine::service<TweenSystem>()): the frame
+// advances it after the delayed calls and routines, and clears it at teardown.
+class TweenSystem : public FrameService {
  public:
   struct State;
   TweenSystem();
-  ~TweenSystem();
+  ~TweenSystem() override;
+  static TweenSystem& of(Engine& engine) { return engine.service<TweenSystem>(); }
   TweenId add(State state);
-  void advance();
+  void advance() override;
   void stopObject(const GameObject& obj);
   void stopByName(const GameObject& obj, std::string_view name);
   void stop(TweenId id);
   size_t count(const GameObject& obj) const;
   size_t count() const;
   bool running(TweenId id) const;
-  void clear();
+  void clear() override;
 
  private:
   std::vector<State> tweens_;

@@ -1,8 +1,11 @@
 #include "game/enemies/enemy_boss_base.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/kind_support.h"
@@ -11,9 +14,36 @@ namespace game {
 
 BL_OPERATIONS(EnemyBossBase, engine::Component, BL_OP(EnemyBossBase, BossKilled))
 
+namespace {
+
+// The level's boss, for the run's report ("boss": null when the level has none).
+engine::Ref<EnemyBossBase>& reportedBoss() {
+  static engine::Ref<EnemyBossBase> boss;
+  return boss;
+}
+
+}  // namespace
+
 void EnemyBossBase::onCreated() {
   baseScript = getComponent<EnemyControllerBase>();
   audioSource = getComponent<engine::AudioSource>();
+  reportedBoss() = this;
+  LevelReport::setProvider("boss", [](nlohmann::ordered_json& r) {
+    const EnemyBossBase* b = reportedBoss().get();
+    if (!b || !b->baseScript) {
+      r["boss"] = nullptr;
+      return;
+    }
+    const engine::Vec3 p = b->transform().position();
+    auto& j = r["boss"];
+    j["template"] = b->gameObject().templateName();
+    j["x"] = p.x;
+    j["y"] = p.y;
+    j["lifes"] = b->baseScript->lifes;
+    j["awake"] = b->baseScript->Started();
+    j["fight"] = b->TimerStop;
+    j["levelClear"] = b->levelClearShowed;
+  });
 }
 
 void EnemyBossBase::update() {

@@ -82,8 +82,9 @@ void setBonuses(B& b) {
 // --- blocks ---
 // The visible part sits at the block's origin (pictures hang from their top-left corner), with the
 // "BlockTrigger" on top of it, raised only while the block is bumped; the head trigger is under the
-// block. The head trigger reaches 0.4 below the block, so a rising head meets it a step before the
-// head hits the block and its velocity is still the jump's.
+// block. The head trigger reaches 0.45 below the block, so a rising head meets it a step before the
+// head hits the block and its velocity is still the jump's. It stops a hair short of the block: a
+// trigger touching its own block would be a pair reported every step for nothing.
 GameObject& visiblePart(GameObject& obj, const char* name, engine::Sprite look) {
   GameObject& visible = obj.createChild(name);
   sprite(visible, std::move(look), kBlockOrder);
@@ -96,7 +97,7 @@ GameObject& visiblePart(GameObject& obj, const char* name, engine::Sprite look) 
 
 GameObject& headTrigger(GameObject& obj) {
   GameObject& head = obj.createChild("HeadTrigger");
-  parts::box(head, {0.8f, 0.45f}, {0.5f, -1.175f}, true);
+  parts::box(head, {0.8f, 0.44f}, {0.5f, -1.23f}, true);  // -1.45 .. -1.01
   return head;
 }
 
@@ -187,8 +188,9 @@ void buildStandBlock(GameObject& obj) {
   GameObject& look = obj.createChild("Sprite");
   sprite(look, s.sprites[0], kBlockOrder);
   s.spriteObject = &look;
+  // Just above the block (not touching it), where standing feet reach.
   GameObject& top = obj.createChild("Top");
-  parts::box(top, {0.9f, 0.2f}, {0.5f, 0.05f}, true);
+  parts::box(top, {0.9f, 0.19f}, {0.5f, 0.105f}, true);
   top.addComponent<Stand_Destroy_Block_Top>().parent = &s;
 }
 

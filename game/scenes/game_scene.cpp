@@ -137,7 +137,9 @@ MapLoader* buildGameScene(engine::Scene& scene) {
   auto& manager = music.addComponent<GameMusicManager>();
   manager.loadDefaultClips();
 
-  buildLevelHud(scene);
+  LevelHudOptions hud;
+  hud.showFrameRate = options.showFrameRate;
+  buildLevelHud(scene, hud);
 
   LevelReport::levelSceneBuilt();
   if (options.inputScript && !scriptPlayed()) {

@@ -23,6 +23,8 @@ struct GameSceneOptions {
   std::string mapFile;
   // Played from the level's first frame, once per run (a restart does not replay it).
   std::shared_ptr<engine::InputScript> inputScript;
+  // The frame-rate label (development builds with a window).
+  bool showFrameRate = false;
 };
 
 // The options every later load of "GameScene" uses.

@@ -1,9 +1,12 @@
 #include "game/ui/level_hud.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite_atlas.h"
@@ -12,10 +15,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/static_strings.h"
 #include "game/ui/animate_start_game.h"
+#include "game/ui/fps_script.h"
 #include "game/ui/game_menus_controller.h"
+#include "game/ui/loading_canvas.h"
+#include "game/ui/rate_gui_controller.h"
 #include "game/ui/store_panel.h"
+#include "game/ui/toast_mgr.h"
 
 namespace game {
 namespace {
@@ -26,6 +34,7 @@ using engine::Vec2;
 
 struct Hud {
   std::shared_ptr<const engine::SpriteAtlas> ui;
+  engine::Ref<SoundsManager> sounds;
   engine::Sprite sprite(const char* name) const { return ui ? ui->get(name) : engine::Sprite{}; }
 };
 
@@ -70,24 +79,38 @@ GameObject& panel(const Hud& hud, GameObject& parent, const std::string& name, V
 }
 
 GameObject& button(const Hud& hud, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                   const std::string& caption, engine::Ref<GameMenusController> menus,
-                   void (GameMenusController::*op)()) {
-  GameObject& b = rect(parent, name, anchor, pos, {150, 50});
+                   const std::string& caption, std::function<void()> onClick, Vec2 size = {150, 50}) {
+  GameObject& b = rect(parent, name, anchor, pos, size);
   b.addComponent<engine::Image>(hud.sprite("button_plain"));
   auto& btn = b.addComponent<engine::Button>();
-  btn.onClick().addListener([menus, op] {
-    if (GameMenusController* m = menus.get()) (m->*op)();
+  btn.onClick().addListener([sounds = hud.sounds, onClick = std::move(onClick)] {
+    if (SoundsManager* s = sounds.get()) s->PlayButtonClick();
+    onClick();
   });
   GameObject& c = stretched(b, "Text");
   label(c, caption, 22, engine::TextAnchor::MiddleCenter);
   return b;
 }
 
+GameObject& button(const Hud& hud, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                   const std::string& caption, engine::Ref<GameMenusController> menus,
+                   void (GameMenusController::*op)()) {
+  return button(hud, parent, name, anchor, pos, caption, [menus, op] {
+    if (GameMenusController* m = menus.get()) (m->*op)();
+  });
+}
+
 }  // namespace
 
-GameMenusController& buildLevelHud(engine::Scene& scene) {
+GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& options) {
   Hud hud;
   hud.ui = engine::SpriteAtlas::load("Sprites/ui.atlas");
+
+  GameObject& soundsObj = scene.createObject("SoundsManager");
+  auto& click = soundsObj.addComponent<engine::AudioSource>(engine::SoundLibrary::clip("button_click"));
+  auto& sounds = soundsObj.addComponent<SoundsManager>();
+  sounds.ButtonClick = &click;
+  hud.sounds = &sounds;
 
   GameObject& canvasObj = scene.createObject("GameGUI");
   canvasObj.addComponent<engine::Canvas>().sortingOrder = 10;
@@ -195,9 +218,39 @@ GameMenusController& buildLevelHud(engine::Scene& scene) {
 
   // --- rate prompt (its content comes with the dialogs) ---
   GameObject* rateRoot = nullptr;
-  GameObject& rateBox = panel(hud, guis, "RateGUI", {440, 240}, &rateRoot);
+  GameObject& rateBox = panel(hud, guis, "RateGUI", {460, 250}, &rateRoot);
   menus.RateGUI = rateRoot;
-  textObject(rateBox, "Text", {0.5f, 1}, {0, -70}, {400, 90}, StaticStrings::RateDialogText, 22, TA::MiddleCenter);
+  auto& rate = rateRoot->addComponent<RateGUIController>();
+  engine::Ref<RateGUIController> rateRef(&rate);
+  rate.gui = rateRoot;
+  rate.text = &textObject(rateBox, "Text", {0.5f, 1}, {0, -70}, {420, 90}, "", 22, TA::MiddleCenter);
+  auto rateOp = [rateRef](void (RateGUIController::*op)()) {
+    return [rateRef, op] {
+      if (RateGUIController* r = rateRef.get()) (r->*op)();
+    };
+  };
+  rate.okButton =
+      &button(hud, rateBox, "OkButton", {0.5f, 0}, {-140, 50}, "", rateOp(&RateGUIController::OpenStore), {120, 48});
+  rate.laterButton =
+      &button(hud, rateBox, "LaterButton", {0.5f, 0}, {0, 50}, "", rateOp(&RateGUIController::LaterShow), {120, 48});
+  rate.neverButton =
+      &button(hud, rateBox, "NeverButton", {0.5f, 0}, {140, 50}, "", rateOp(&RateGUIController::NeverShow), {120, 48});
+
+  // --- toasts (messages from the store and the SDK) ---
+  GameObject& toastPanel = rect(guis, "ToastPanel", {0.5f, 0}, {0, 120}, {420, 56});
+  toastPanel.addComponent<engine::Image>(hud.sprite("panel")).setColor({1, 1, 1, 0.9f});
+  GameObject& toastLabel = stretched(toastPanel, "Text");
+  auto& toastText = label(toastLabel, "", 22, TA::MiddleCenter);
+  auto& toasts = canvasObj.addComponent<ToastMgr>();
+  toasts.panel = &toastPanel;
+  toasts.toastText = &toastText;
+
+  // --- frame rate (development builds with a window) ---
+  if (options.showFrameRate) {
+    GameObject& fps = rect(canvasObj, "FPS", {0, 0}, {70, 16}, {140, 24});
+    label(fps, "", 16, TA::MiddleLeft);
+    fps.addComponent<FPSScript>();
+  }
 
   // --- get-ready intro ---
   GameObject& ready = stretched(guis, "GetReadyGUI");
@@ -209,9 +262,19 @@ GameMenusController& buildLevelHud(engine::Scene& scene) {
   // --- loading screen ---
   GameObject& loading = stretched(guis, "LoadingGUI");
   loading.addComponent<engine::Image>().setColor({0.02f, 0.02f, 0.05f, 1});
+  GameObject& loadingPicture = stretched(loading, "Background");
+  loadingPicture.addComponent<engine::Image>().setColor({0.55f, 0.55f, 0.6f, 1});
   GameObject& loadingText = rect(loading, "Text", {0.5f, 0}, {0, 60}, {400, 50});
-  label(loadingText, StaticStrings::loadingText, 28, TA::MiddleCenter);
+  label(loadingText, "", 28, TA::MiddleCenter);
   menus.LoadingGUI = &loading;
+  auto& loadingCanvas = loading.addComponent<LoadingCanvas>();
+  loadingCanvas.background = &loadingPicture;
+  loadingCanvas.text = &loadingText;
+  if (auto backs = engine::SpriteAtlas::load("Sprites/backgrounds.atlas")) {
+    for (const char* w : {"world1_far", "world2_far", "world3_far", "world4_far"}) {
+      loadingCanvas.backgrounds.push_back(backs->get(w));
+    }
+  }
 
   auto& intro = ready.addComponent<AnimateStartGame>();
   intro.loadingCanvas = &loading;

@@ -11,6 +11,10 @@ namespace game {
 
 class GameMenusController;
 
-GameMenusController& buildLevelHud(engine::Scene& scene);
+struct LevelHudOptions {
+  bool showFrameRate = false;  // the frame-rate label in the bottom-left corner
+};
+
+GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& options = {});
 
 }  // namespace game

@@ -129,7 +129,7 @@ TEST_F(CoreTween, TweensEndWithTheirObject) {
   destroy(o);
   LogCapture log;
   engine.runFrames(3, kFrame);
-  EXPECT_EQ(engine.tweens().count(), 0u);
+  EXPECT_EQ(engine::TweenSystem::of(engine).count(), 0u);
   EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 

@@ -196,7 +196,7 @@ TEST(EngineHooksStress, ChangesFromEveryHookNeverTouchFreedMemoryAndLeaveNothing
     EXPECT_TRUE(allObjects().empty());
     EXPECT_EQ(engine.scheduler().pendingCount(), 0u);
     EXPECT_EQ(engine.routines().count(), 0u);
-    EXPECT_EQ(engine.tweens().count(), 0u);
+    EXPECT_EQ(engine::TweenSystem::of(engine).count(), 0u);
     for (Scene* s : {&SceneManager::activeScene(), &SceneManager::persistentScene()}) {
       if (auto* w = s->findSystem<PhysicsWorld>()) {
         EXPECT_EQ(w->colliderCount(), 0u);

@@ -90,12 +90,15 @@ TEST_F(BossFight, DeathGivesItsPointsAndThreeSecondsLaterOpensTheNextWorld) {
     EXPECT_FALSE(SavedProgress::levelUnlocked(21));
     run(0.2f);
     EXPECT_TRUE(bb.levelClearShowed);
+    EXPECT_EQ(game::LevelReport::count("finish"), 1);
+    EXPECT_EQ(menus().shownPanel(), std::optional<std::string>("levelFinish"));
     if (c.unlocks) {
       EXPECT_TRUE(SavedProgress::levelUnlocked(c.unlocks));
       EXPECT_TRUE(log.contains("Boss killed, show game finish"));
+      EXPECT_TRUE(menus().levelCompleteNextLevelButton->activeInHierarchy());
     } else {
-      EXPECT_FALSE(SavedProgress::levelUnlocked(81));
       EXPECT_TRUE(log.contains("Final boss killed"));
+      EXPECT_FALSE(menus().levelCompleteNextLevelButton->activeInHierarchy()) << "the game is complete";
     }
     EXPECT_TRUE(b.activeInHierarchy()) << "a boss stays in the scene after death";
     engine::Preferences::instance().deleteAll();

@@ -206,12 +206,16 @@ TEST_F(EnemyKinds, CactusNeverRisesWhileThePlayerIsWithinThreeUnits) {
   load("kinds_hazards.tmx");
   GameObject& cactus = one("cactusPrefab");
   auto& c = *cactus.getComponent<game::EnemyCactus>();
+  // Only the cactus near the player: the snowman's cannon balls and the frog would end the hero.
+  engine::destroy(one("cannonPrefab"));
+  engine::destroy(one("frogPrefab"));
   cameraTo(x(cactus));
   const float y0 = y(cactus);
   movePlayer(x(cactus) + 2.5f);
   float highest = y0;
   for (int i = 0; i < 60 * 8; ++i) {
     frames(1);
+
     highest = std::max(highest, y(cactus));
   }
   EXPECT_EQ(highest, y0);

@@ -294,6 +294,58 @@ TEST_F(Blocks, ABrickStyleOutsideThePictureListsFallsBackToTheFirstWithAnError) 
   EXPECT_EQ(countTemplate(game::objects::kBrickFragment), 4u);
 }
 
+TEST_F(Blocks, AHiddenBlockRevealedBeforehandBumpsLikeAVisibleOne) {
+  for (bool revealed : {false, true}) {
+    SCOPED_TRACE(revealed);
+    game::MapLoader& l = level();
+    GameObject* block = blockAt(l, "hiddenBlockPrefab", 17);
+    auto* h = block->getComponent<game::Block_Bonus_Hidden>();
+    if (revealed) {  // as the store's item does it
+      h->render->setEnabled(true);
+      h->edges->setActive(true);
+    }
+    makeHero({17, -2.6f, 0});
+    body->setVelocity({0, 5});
+    run(0.1f);
+    EXPECT_FALSE(h->active);
+    EXPECT_TRUE(h->render->enabled());
+    EXPECT_EQ(h->render->sprite(), h->emptySprite);
+    // Only a block that was visible already jumps; one that was hidden appears in place.
+    EXPECT_EQ(h->child->transform().position().y > block->transform().position().y, revealed);
+    EXPECT_EQ(count(Sound::HitBlock), 1);
+  }
+}
+
+TEST_F(Blocks, ADiamondRisesBobsAndGoesElevenSecondsAfterItCameOut) {
+  level();
+  makeHero({5, -2.6f, 0});
+  body->setVelocity({0, 5});
+  engine::Ref<GameObject> diamond;
+  while (!diamond) {
+    frames(1);
+    diamond = engine::findWithTag(game::Tags::Diamond);
+  }
+  const double t0 = engine::Time::time();
+  auto until = [&](double t) {
+    while (engine::Time::time() - t0 < t) frames(1);
+  };
+  until(0.5);
+  EXPECT_NEAR(diamond->transform().position().y, -1 + 1.6f, 0.1f);  // 3.2 in 1 s
+  until(1.1);
+  float lo = 100, hi = -100;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    lo = std::min(lo, diamond->transform().position().y);
+    hi = std::max(hi, diamond->transform().position().y);
+  }
+  EXPECT_NEAR(hi, -1 + 3.2f, 0.02f);
+  EXPECT_NEAR(lo, -1 + 3.2f - 0.35f, 0.02f);
+  until(10.9);
+  EXPECT_TRUE(diamond);
+  until(11.1);
+  EXPECT_FALSE(diamond);
+}
+
 TEST_F(Blocks, ASwimBubbleRisesTenUnitsASecondAndGoesAtTheTop) {
   level();
   struct Case {

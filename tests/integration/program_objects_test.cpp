@@ -30,7 +30,10 @@ TEST(ProgramObjects, AScriptedHeroOpensBlocksAndTheReportAndScreenshotShowThem) 
 
   std::vector<std::string> seen;
   for (const auto& e : j["events"]) {
-    if (e["name"] == "object") seen.push_back(e["kind"].get<std::string>() + " " + e["what"].get<std::string>());
+    // Platforms report their start as the camera comes near; here the blocks count.
+    if (e["name"] == "object" && e["what"] != "started") {
+      seen.push_back(e["kind"].get<std::string>() + " " + e["what"].get<std::string>());
+    }
   }
   const std::vector<std::string> expected = {"bonusBlock opened", "coin released"};
   EXPECT_EQ(seen, expected);

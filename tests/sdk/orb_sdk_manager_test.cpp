@@ -269,12 +269,8 @@ TEST_F(OrbManagerTest, TheDiagnosticLineOfEveryAnswerHidesSecrets) {
 }
 
 TEST_F(OrbManagerTest, AdvertStatusReachesTheCallbacksOfItsOwnKindOnly) {
-  java->answers = {{"getIntersFlag", true},
-                   {"getVideoFlag", true},
-                   {"getHiddenVideoFlag", true},
-                   {"getBigNativeFlag", true},
-                   {"getFloatIconFlag", true},
-                   {"getNativeLucencyFlag", true}};
+  java->answers = {{"getIntersFlag", true},    {"getVideoFlag", true},     {"getHiddenVideoFlag", true},
+                   {"getBigNativeFlag", true}, {"getFloatIconFlag", true}, {"getNativeLucencyFlag", true}};
   std::string out;
   auto cb = [&out](std::string s) { return [&out, s] { out += s + ";"; }; };
   struct Kind {

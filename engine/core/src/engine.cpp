@@ -4,13 +4,12 @@
 #include <unordered_set>
 
 #include "engine/core/component.h"
+#include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/src/engine_impl.h"
 #include "engine/core/time.h"
-#include "engine/platform/dispatcher.h"
-#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -220,8 +219,7 @@ void Engine::Impl::unloadScene(Scene& scene) { scene.destroyAllObjects(); }
 Engine::Engine()
     : impl_(std::make_unique<Impl>()),
       scheduler_(std::make_unique<Scheduler>()),
-      routines_(std::make_unique<RoutineRunner>()),
-      tweens_(std::make_unique<TweenSystem>()) {
+      routines_(std::make_unique<RoutineRunner>()) {
   if (g_engine) Log::error("[core] a second Engine was made; the newest one is current");
   g_engine = this;
   Time::clock().reset();
@@ -240,13 +238,25 @@ Engine::~Engine() {
         (!impl_->persistent || impl_->persistent->objectCount() == 0))
       break;
   }
-  tweens_->clear();
+  for (auto& [type, service] : services_) service->clear();
   routines_->clear();
   scheduler_->clear();
   // What a runaway chain of hooks still left goes without hooks: there is no current engine now.
   if (g_engine == this) g_engine = nullptr;
   impl_->active.reset();
   impl_->persistent.reset();
+}
+
+FrameService* Engine::findService(const std::type_info& type) const {
+  for (const auto& [t, s] : services_) {
+    if (*t == type) return s.get();
+  }
+  return nullptr;
+}
+
+FrameService& Engine::addService(std::unique_ptr<FrameService> service, const std::type_info& type) {
+  services_.emplace_back(&type, std::move(service));
+  return *services_.back().second;
 }
 
 Engine& Engine::current() { return *g_engine; }
@@ -293,7 +303,8 @@ void Engine::frame(float unscaledSeconds) {
   // 4. Delayed calls, routines, tweens.
   scheduler_->runDue();
   routines_->runDue();
-  tweens_->advance();
+  // By index: advancing a service may ask for another one.
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->advance();
 
   // 5. After-update hooks.
   for (size_t i = 0; i < impl.lateList.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -11,8 +12,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/src/render_registry.h"
 #include "engine/render/src/render_target.h"
-#include "engine/ui/overlay.h"
-#include "engine/ui/src/ui_draw.h"
 
 namespace engine {
 namespace {
@@ -23,6 +22,16 @@ std::weak_ptr<int> g_installed;
 Graphics::DebugSource g_debugSource;
 bool g_debugDraw = false;
 Graphics::FrameStats g_stats;
+
+struct PassEntry {
+  int order;
+  std::string id;
+  Graphics::ScreenPass pass;
+};
+std::vector<PassEntry>& passes() {
+  static std::vector<PassEntry> p;
+  return p;
+}
 
 class WorldContext final : public DrawContext {
  public:
@@ -122,6 +131,13 @@ void Graphics::ensureInstalled() {
 
 bool Graphics::hasTarget() { return detail::currentTarget() != nullptr; }
 
+void Graphics::addScreenPass(int order, const char* id, ScreenPass pass) {
+  auto& list = passes();
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const PassEntry& e) { return e.id == id; }), list.end());
+  list.push_back({order, id, std::move(pass)});
+  std::stable_sort(list.begin(), list.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+}
+
 void Graphics::setDebugSource(DebugSource source) { g_debugSource = std::move(source); }
 void Graphics::setDebugDraw(bool on) { g_debugDraw = on; }
 bool Graphics::debugDraw() { return g_debugDraw; }
@@ -173,12 +189,12 @@ void Graphics::drawFrame() {
     if (!r->isVisible()) ++g_stats.renderersCulled;
   }
 
-  if (target) {
-    target->setClip(std::nullopt);
-    detail::drawInterface(*target);
-    detail::drawOverlay(*target);
+  if (target) target->setClip(std::nullopt);
+  // A copy: a pass may register another.
+  const std::vector<PassEntry> list = passes();
+  for (const PassEntry& e : list) {
+    if (e.pass) e.pass(target);
   }
-  Overlay::clear();
 }
 
 }  // namespace engine

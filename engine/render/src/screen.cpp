@@ -2,19 +2,30 @@
 
 #include <algorithm>
 
-#include "engine/ui/overlay.h"
-
 namespace engine {
-
-int Screen::width() { return Overlay::screenWidth(); }
-int Screen::height() { return Overlay::screenHeight(); }
 namespace {
+int g_width = 1280;
+int g_height = 720;
 float g_pointScale = 1.0f;
+}  // namespace
+
+int Screen::width() {
+  return g_width;
+}
+int Screen::height() {
+  return g_height;
 }
 
-float Screen::pointScale() { return g_pointScale; }
-void Screen::setPointScale(float scale) { g_pointScale = scale > 0 ? scale : 1.0f; }
+float Screen::pointScale() {
+  return g_pointScale;
+}
+void Screen::setPointScale(float scale) {
+  g_pointScale = scale > 0 ? scale : 1.0f;
+}
 
-void Screen::setSize(int width, int height) { Overlay::setScreenSize(std::max(1, width), std::max(1, height)); }
+void Screen::setSize(int width, int height) {
+  g_width = std::max(1, width);
+  g_height = std::max(1, height);
+}
 
 }  // namespace engine

@@ -33,7 +33,9 @@ struct TweenSystem::State {
 
 namespace {
 
-TweenSystem* system() { return Engine::exists() ? &Engine::current().tweens() : nullptr; }
+TweenSystem* system() {
+  return Engine::exists() ? &TweenSystem::of(Engine::current()) : nullptr;
+}
 
 Vec3 catmullRom(const std::vector<Vec3>& pts, float t) {
   // Uniform Catmull-Rom through every point, with the end points repeated as controls.

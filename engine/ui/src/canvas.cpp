@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/src/ui_draw.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ Canvas::~Canvas() { std::erase(canvases(), this); }
 
 void Canvas::onCreated() {
   if (!gameObject().getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
-  Graphics::ensureInstalled();
+  detail::installInterfacePasses();
   EventSystem::ensureInstalled();
 }
 

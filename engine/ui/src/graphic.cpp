@@ -1,9 +1,9 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/graphics.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/src/ui_draw.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ RectTransform& Graphic::rectTransform() const {
 
 void Graphic::onCreated() {
   if (!gameObject().getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
-  Graphics::ensureInstalled();
+  detail::installInterfacePasses();
   EventSystem::ensureInstalled();
 }
 

@@ -1,12 +1,14 @@
 #include "engine/ui/src/ui_draw.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/src/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/overlay.h"
 
 namespace engine::detail {
 
@@ -41,6 +43,21 @@ void collect(GameObject& obj, std::vector<Graphic*>& out) {
 }  // namespace
 
 void collectGraphics(Canvas& canvas, std::vector<Graphic*>& out) { collect(canvas.gameObject(), out); }
+
+void installInterfacePasses() {
+  static bool added = false;
+  if (!added) {
+    added = true;
+    Graphics::addScreenPass(100, "ui.interface", [](RenderTarget* target) {
+      if (target) drawInterface(*target);
+    });
+    Graphics::addScreenPass(200, "ui.overlay", [](RenderTarget* target) {
+      if (target) drawOverlay(*target);
+      Overlay::clear();  // drawn or not, the queue lasts one frame
+    });
+  }
+  Graphics::ensureInstalled();
+}
 
 void drawInterface(RenderTarget& target) {
   InterfaceDrawContext ctx(target);

@@ -36,6 +36,8 @@ class InterfaceDrawContext {
 void collectGraphics(Canvas& canvas, std::vector<Graphic*>& out);
 void drawInterface(RenderTarget& target);
 void drawOverlay(RenderTarget& target);
+// Adds the interface and overlay passes to the drawing stage (once) and makes sure the stage runs.
+void installInterfacePasses();
 
 }  // namespace detail
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/platform/dispatcher.h"
+#include "engine/core/dispatcher.h"
 
 #include <mutex>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/testbed_scenes.h"
+#include "engine/testbed/testbed_scenes.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +58,8 @@ void buildSprites(Scene& scene) {
   // Ground: tiles have their pivot at the top-left corner.
   for (int x = -20; x < 20; ++x) {
     spriteAt(scene, "Ground", tiles->get("ground_top"), {static_cast<float>(x), -6, 0});
-    for (int y = -7; y >= -11; --y) spriteAt(scene, "Ground", tiles->get("ground"), {static_cast<float>(x), static_cast<float>(y), 0});
+    for (int y = -7; y >= -11; --y)
+      spriteAt(scene, "Ground", tiles->get("ground"), {static_cast<float>(x), static_cast<float>(y), 0});
   }
   spriteAt(scene, "Brick", tiles->get("brick"), {-2, 0, 0});
   spriteAt(scene, "Bonus", tiles->get("bonus0"), {-1, 0, 0});
@@ -141,6 +142,8 @@ void buildSprites(Scene& scene) {
 
 }  // namespace
 
-void registerTestbedScenes() { SceneManager::registerScene(kTestbedSprites, buildSprites); }
+void registerTestbedScenes() {
+  SceneManager::registerScene(kTestbedSprites, buildSprites);
+}
 
 }  // namespace engine

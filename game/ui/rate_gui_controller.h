@@ -1,0 +1,32 @@
+#pragma once
+// The rate prompt: OK opens this app's store page and never asks again, "later" only closes it (it
+// comes back at the next period), "never" closes it for good.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class RateGUIController : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> text;
+  engine::Ref<engine::GameObject> okButton;
+  engine::Ref<engine::GameObject> laterButton;
+  engine::Ref<engine::GameObject> neverButton;
+  engine::Ref<engine::GameObject> gui;  // the prompt's root
+
+  void onCreated() override;
+  void OpenStore();
+  void LaterShow();
+  void NeverShow();
+
+  // "market://details?id=" + the application's package id.
+  static std::string storePageUrl();
+
+  BL_OPERATIONS_DECLARE();
+};
+
+}  // namespace game
