@@ -188,15 +188,6 @@ void PlayerController::handlePresses() {
 void PlayerController::handleReleases() {
   if (Input::getActionUp(Action::Left) || Input::getActionUp(Action::Right) || Input::getActionUp(Action::Down)) {
     CancelWalk();
-    // A direction still held takes over (Right held while Left is tapped): letting go of one key
-    // must not stop a hero whose other key is down.
-    if (engine::Time::timeScale() != 0 && !growingUp) {
-      if (Input::getAction(Action::Right) && !Input::getAction(Action::Left)) {
-        StartWalk(false);
-      } else if (Input::getAction(Action::Left) && !Input::getAction(Action::Right)) {
-        StartWalk(true);
-      }
-    }
   }
   if (Input::getActionUp(Action::Run)) {
     CancelRunFast();

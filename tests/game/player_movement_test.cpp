@@ -155,21 +155,6 @@ TEST_F(PlayerMovement, PressAndReleaseInOneFrameAreATap) {
   EXPECT_EQ(hero().GetXVelocity(), 0);
 }
 
-TEST_F(PlayerMovement, LettingGoOfOneDirectionKeepsTheOtherHeldOne) {
-  build(flatGround());
-  settle();
-  play(InputScript().holdAction(0, Action::Right, 60).holdAction(10, Action::Left, 10));
-  frames(15);
-  EXPECT_TRUE(hero().isFlipped());
-  EXPECT_NEAR(hero().GetXVelocity(), -11, 1e-3);
-  frames(10);  // Left let go, Right still held
-  EXPECT_TRUE(hero().walkActivated);
-  EXPECT_FALSE(hero().isFlipped());
-  EXPECT_NEAR(hero().GetXVelocity(), 11, 1e-3);
-  frames(45);
-  EXPECT_FALSE(hero().walkActivated);
-}
-
 TEST_F(PlayerMovement, ReversingTurnsAtOnceAndARepeatedDirectionChangesNothing) {
   build(flatGround());
   settle();
