@@ -35,8 +35,6 @@ class BossFight : public scenetest::LevelSceneTest {
   void loadArena(int level) {
     game::LevelReport::resetForTests();  // a fresh intro each time
     loadLevel(level, "kinds_boss.tmx");
-    // The level camera's view width (19 : 11 at size 7), whether or not the camera has set it yet.
-    GameManager::Instance().cameraWidth = 7 * 2 * 19.0f / 11.0f;
   }
   void run(float seconds) { engine.runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 };
@@ -50,6 +48,7 @@ TEST_F(BossFight, WakingStopsTheTimerAndPlaysTheBossMusic) {
   playIntro();
   run(1);
   EXPECT_FALSE(b.getComponent<EnemyBossBase>()->TimerStop);
+  EXPECT_TRUE(GameManager::Instance().playerController->isInvoking("CountDown")) << "the level timer runs";
   b.transform().setPosition(home);
   for (int i = 0; i < 10 && !b.getComponent<EnemyBossBase>()->TimerStop; ++i) engine.frame();
   auto& bb = *b.getComponent<EnemyBossBase>();
