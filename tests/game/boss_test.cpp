@@ -1,9 +1,11 @@
 // A boss fight in the real level scene (music manager, HUD, hero): the fight starts when the boss
 // wakes (timer stopped, boss music); its death gives 7,000 points, mutes the music and 3 s later
-// finishes the level and opens the next world; the final boss finishes the game and opens nothing.
+// finishes the level and opens the next world; the final boss finishes the game. And the hazards'
+// sounds, heard only near the camera.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "game/audio/game_music_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/enemies/enemy_boss_base.h"
@@ -122,6 +124,35 @@ TEST_F(BossFight, BossKilledBeforeItWokeStillEndsTheLevelWithoutAFightStart) {
   EXPECT_FALSE(bb.TimerStop);
   EXPECT_NE(musicSource().clip(), music().BossMusic);
   EXPECT_FALSE(bb.audioSource->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+class KindSounds : public scenetest::LevelSceneTest {
+ protected:
+  static int temporarySources() {
+    int n = 0;
+    for (GameObject* o : engine::allObjects()) n += o->name() == "Temporary AudioSource" && !o->removed();
+    return n;
+  }
+};
+
+TEST_F(KindSounds, CannonBallsAndStonesAreHeardOnlyNearTheCamera) {
+  loadLevel(1, "kinds_flying.tmx");
+  playIntro();
+  engine.frame();
+  const float camX = engine::Camera::main()->transform().position().x;
+  const int before = temporarySources();
+  for (const char* t : {"enemyCannonBallPrefab", "enemyStonePrefab"}) {
+    SCOPED_TRACE(t);
+    engine::instantiate(t, {camX + 40, 0, 0});
+    EXPECT_EQ(temporarySources(), before) << "fired off screen: silent";
+    engine::instantiate(t, {camX + 2, 0, 0});
+    EXPECT_EQ(temporarySources(), before + 1);
+    engine.runFrames(60);  // the sounds end and their sources go
+  }
 }
 
 }  // namespace
