@@ -83,6 +83,8 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
   engine::TextLines lines(text);
   std::string_view line;
   while (lines.next(line)) {
+    // '#' starts a comment, also after a value ('#' is no key name).
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = trim(line);
     if (line.empty() || line.front() == '#') continue;
     const std::string where = "line " + std::to_string(lines.number()) + ": ";
@@ -156,10 +158,14 @@ std::string ControlSettings::format(const ControlValues& v) {
 }
 
 void ControlSettings::applyBindings(const ControlValues& v) {
+  // Only the actions the settings name (or named before) are rebound; keys others bound stay.
+  static std::array<bool, kActions> rebound{};
   for (size_t i = 0; i < kActions; ++i) {
     const Action a = static_cast<Action>(i);
+    if (v.keys[i].empty() && !rebound[i]) continue;
     engine::Input::clearKeyBindings(a);
     for (Key k : v.keys[i].empty() ? defaultKeys(a) : v.keys[i]) engine::Input::bindKey(a, k);
+    rebound[i] = !v.keys[i].empty();
   }
 }
 

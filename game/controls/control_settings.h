@@ -4,6 +4,7 @@
 // action. A missing file means the defaults; a line that cannot be read is logged and leaves its
 // setting at the default, so a damaged file never locks the player out.
 //
+//   # a comment             ('#' also ends a line's value)
 //   size = 1.2              on-screen controls' scale, 0.5 .. 2 (1: normal)
 //   opacity = 0.5           0.1 .. 1
 //   jump = space, up        an action and its keys (key names as Input's keyName)
@@ -54,7 +55,8 @@ class ControlSettings {
   // Reads the text form; every line it cannot use is one entry of `errors` ("line 3: ...").
   static ControlValues parse(std::string_view text, std::vector<std::string>& errors);
   static std::string format(const ControlValues& values);
-  // Binds the keys of `values` (and the defaults for actions without keys).
+  // Binds the keys of `values`; an action without keys keeps what it has, or gets its defaults back
+  // when the settings had rebound it.
   static void applyBindings(const ControlValues& values);
 
   // Back to the defaults without touching the file (tests).

@@ -50,7 +50,7 @@ class PlayerController : public engine::Component {
   // fully held one 7.54 (top after 0.60 s). The held jump is the tap's rise on top of the boost, so
   // these two are as close to 2.5-3 and 6.5-7.5 as one gravity gets.
   static constexpr float kGravityScale = 4.1f;
-  // In water the hero sinks slowly and a stroke lifts it a few tiles.
+  // In water the hero sinks slowly; a stroke (17 units/s) lifts it about 3.6 tiles.
   static constexpr float kSwimGravityScale = 1.0f;
 
   // --- template values ---

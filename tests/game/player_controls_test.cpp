@@ -192,7 +192,7 @@ TEST(ControlSettingsFile, ReadsSizesAndKeysAndKeepsDefaultsForBadLines) {
   std::vector<std::string> errors;
   const game::ControlValues v = game::ControlSettings::parse(
       "# mine\n"
-      "size = 1.5\n"
+      "size = 1.5   # bigger\n"
       "opacity = 3\n"
       "jump = x, up, x\n"
       "run = nothing\n"

@@ -263,8 +263,18 @@ TEST_F(PlayerMovement, ASwimStrokeNeedsNoGroundAndLetsABubbleGo) {
   const auto bubbles = engine::findObjectsOfType<game::SwimBubble>();
   ASSERT_EQ(bubbles.size(), 1u);
   EXPECT_NEAR(bubbles[0]->transform().position().x, pos().x + 1, 0.2f);
-  // Swimming sinks gently: after the stroke's top it falls slower than on land.
-  frames(60);
+  // The stroke lifts the hero a few tiles, the swim frames play, and it sinks gently after.
+  const float y0 = pos().y;
+  float top = y0;
+  bool swimFrame = false;
+  for (int i = 0; i < 60; ++i) {
+    engine.frame();
+    top = std::max(top, pos().y);
+    for (const auto& f : hero().swimFrames[0].array) swimFrame = swimFrame || hero().shownSprite() == f;
+  }
+  EXPECT_GT(top - y0, 2.0f);
+  EXPECT_LT(top - y0, 4.0f);
+  EXPECT_TRUE(swimFrame);
   EXPECT_GT(hero().GetYVelocity(), -12);
   EXPECT_FALSE(hero().swimAnimationinished);
 }
