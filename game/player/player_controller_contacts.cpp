@@ -350,7 +350,8 @@ engine::Routine PlayerController::Die(bool addForce) {
     rigid->setKinematic(true);
     rigid->setVelocity({0, 0});
   }
-  LevelReport::record("death", {{"cause", cause}});
+  const engine::Vec3 at = transform().position();
+  LevelReport::record("death", {{"cause", cause}, {"x", at.x}, {"y", at.y}});
   if (addForce) {
     co_await engine::waitSeconds(0.8);
     if (coll) {

@@ -25,6 +25,7 @@
 #include "game/player/background_sprite_move.h"
 #include "game/player/camera_follow_player.h"
 #include "game/player/game_background.h"
+#include "game/player/player_controller.h"
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/level_hud.h"
 
@@ -165,6 +166,12 @@ void registerGameReportProvider() {
       if (auto* body = hero->getComponent<engine::Rigidbody2D>()) v = body->velocity();
       h["vx"] = v.x;
       h["vy"] = v.y;
+      if (PlayerController* pc = gm.playerController.get()) {
+        h["lifes"] = pc->lifes;
+        h["alive"] = !pc->isDead;
+        h["protected"] = pc->isProtected || pc->isProtectedByStar;
+        h["swimming"] = pc->isSwimming;
+      }
     } else {
       r["hero"] = nullptr;
     }

@@ -63,7 +63,10 @@ TEST(ProgramLevel, ReportToAFileAfterTheIntro) {
   EXPECT_EQ(j["timeScale"], 1.0);
   std::vector<std::string> texts;
   for (const auto& t : j["texts"]) texts.push_back(t);
-  EXPECT_EQ(texts, (std::vector<std::string>{"分数:\n0", "金币:\n0", "时间:\n400"}));
+  // Level 1 has its map and hero: the timer has been running since the intro ended.
+  const std::string time = "时间:\n" + std::to_string(j["timeLeft"].get<int>());
+  EXPECT_LT(j["timeLeft"].get<int>(), 400);
+  EXPECT_EQ(texts, (std::vector<std::string>{"分数:\n0", "金币:\n0", time}));
 }
 
 TEST(ProgramLevel, ScreenshotAfterThirtyFrames) {
@@ -84,6 +87,13 @@ TEST(ProgramLevel, MapFromDiskAndBrokenMaps) {
   EXPECT_EQ(j["level"], 3);
   EXPECT_EQ(j["scene"], "GameScene");
   EXPECT_GT(j["objects"].size(), 1u);  // the map's objects are there
+  const auto& hero = j["hero"];
+  ASSERT_TRUE(hero.is_object()) << j.dump();
+  for (const char* member : {"x", "y", "vx", "vy"}) EXPECT_TRUE(hero[member].is_number()) << member;
+  EXPECT_EQ(hero["lifes"], 1);
+  EXPECT_EQ(hero["alive"], true);
+  EXPECT_EQ(hero["protected"], false);
+  EXPECT_EQ(hero["swimming"], false);
 
   auto broken = run(dir, {"--map", fixture("maps/bad_integer.tmx"), "--frames", "5"});
   EXPECT_EQ(broken.status, 1);

@@ -1,5 +1,6 @@
 #include "engine/render/src/render_target.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +18,12 @@ SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)
 
 RenderTarget* currentTarget() { return g_target; }
 void setCurrentTarget(RenderTarget* target) { g_target = target; }
+
+namespace {
+std::vector<RecordedDraw>* g_recorder = nullptr;
+}  // namespace
+
+void RenderTarget::setRecorder(std::vector<RecordedDraw>* out) { g_recorder = out; }
 
 RenderTarget::RenderTarget(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -90,16 +97,19 @@ void RenderTarget::clear(Color c) {
   const SDL_Color s = sdlColor(c);
   SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
   SDL_RenderClear(renderer_);
+  if (g_recorder) g_recorder->push_back({RecordedDraw::Kind::Clear, nullptr, {}, {}, s});
 }
 
 void RenderTarget::setClip(const std::optional<Rect>& px) {
   if (!px) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (g_recorder) g_recorder->push_back({RecordedDraw::Kind::NoClip});
     return;
   }
   const SDL_Rect r{static_cast<int>(std::lround(px->x)), static_cast<int>(std::lround(px->y)),
                    static_cast<int>(std::lround(px->width)), static_cast<int>(std::lround(px->height))};
   SDL_RenderSetClipRect(renderer_, &r);
+  if (g_recorder) g_recorder->push_back({RecordedDraw::Kind::Clip, nullptr, {}, r});
 }
 
 void RenderTarget::fillRect(const Rect& px, Color c) {
@@ -110,6 +120,7 @@ void RenderTarget::fillRect(const Rect& px, Color c) {
   const int x1 = static_cast<int>(std::lround(px.x + px.width)), y1 = static_cast<int>(std::lround(px.y + px.height));
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+  if (g_recorder && r.w > 0 && r.h > 0) g_recorder->push_back({RecordedDraw::Kind::Fill, nullptr, {}, r, s});
 }
 
 void RenderTarget::drawTexture(const Texture& tex, const Rect& src, const Rect& dst, Color tint, bool flipX,
@@ -125,6 +136,12 @@ void RenderTarget::drawTexture(const Texture& tex, const Rect& src, const Rect& 
   if (!gpu) return;
   SDL_SetTextureColorMod(gpu, s.r, s.g, s.b);
   SDL_SetTextureAlphaMod(gpu, s.a);
+  if (g_recorder) {
+    g_recorder->push_back({RecordedDraw::Kind::Copy, &tex,
+                           SDL_Rect{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+                                    static_cast<int>(src.height)},
+                           SDL_Rect{x0, y0, x1 - x0, y1 - y0}, s, flip});
+  }
   // The source rectangle as it lies in the mirrored copy.
   int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
   const int sw = static_cast<int>(src.width), sh = static_cast<int>(src.height);
@@ -150,6 +167,11 @@ void RenderTarget::drawTextureQuad(const Texture& tex, const Rect& src, const Ve
   for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{px[i].x, px[i].y}, s, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, gpu, v, 4, kIndices, 6);
+  if (g_recorder) {
+    RecordedDraw d{RecordedDraw::Kind::Geometry, &tex};
+    std::copy(v, v + 4, d.vertices);
+    g_recorder->push_back(d);
+  }
 }
 
 void RenderTarget::fillQuad(const Vec2 (&px)[4], Color c) {
@@ -159,6 +181,11 @@ void RenderTarget::fillQuad(const Vec2 (&px)[4], Color c) {
   for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{px[i].x, px[i].y}, s, {0, 0}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+  if (g_recorder) {
+    RecordedDraw d{RecordedDraw::Kind::Geometry};
+    std::copy(v, v + 4, d.vertices);
+    g_recorder->push_back(d);
+  }
 }
 
 std::shared_ptr<Texture> RenderTarget::capture() const {

@@ -14,8 +14,24 @@
 
 namespace engine::detail {
 
+// One drawing call as it reached SDL, for tools that replay a frame with SDL alone (the frame
+// benchmark's bare loop). Rectangles are whole pixels; `src` lies in the texture as it is (not in a
+// mirrored copy); `texture` is valid while the frame's sprites and labels are.
+struct RecordedDraw {
+  enum class Kind { Clear, Clip, NoClip, Fill, Copy, Geometry };
+  Kind kind = Kind::Clear;
+  const Texture* texture = nullptr;
+  SDL_Rect src{}, dst{};
+  SDL_Color color{};
+  int flip = 0;  // bit 0 mirrored left-right, bit 1 upside down
+  SDL_Vertex vertices[4]{};
+};
+
 class RenderTarget {
  public:
+  // While set, every drawing call of every target is also appended here.
+  static void setRecorder(std::vector<RecordedDraw>* out);
+
   // Does not own the renderer.
   explicit RenderTarget(SDL_Renderer* renderer);
   ~RenderTarget();
