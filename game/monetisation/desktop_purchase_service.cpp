@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/dispatcher.h"
 #include "engine/storage/preferences.h"
 #include "game/core/static_strings.h"
 
@@ -102,8 +102,35 @@ DesktopPurchaseService::Outcome DesktopPurchaseService::outcome() {
   return Outcome::Success;
 }
 
+namespace {
+// The simulated store answers at the start of a later frame, as a real one would from its own
+// thread. Its answers wait in this queue, which a frame hook of the running engine empties (the
+// dispatcher is left to other threads).
+std::vector<std::function<void()>>& answers() {
+  static std::vector<std::function<void()>> q;
+  return q;
+}
+
+struct AnswerPump {
+  void operator()() const {
+    std::vector<std::function<void()>> due;
+    due.swap(answers());
+    for (auto& a : due) a();
+  }
+};
+
+void ensurePump() {
+  if (!engine::Engine::exists()) return;
+  auto& hooks = engine::Engine::current().hooks().perFrame;
+  for (const auto& h : hooks)
+    if (h.target<AnswerPump>()) return;
+  hooks.push_back(AnswerPump{});
+}
+}  // namespace
+
 void DesktopPurchaseService::later(std::function<void()> work) {
-  engine::MainThreadDispatcher::post([alive = alive_, work = std::move(work)] {
+  ensurePump();
+  answers().push_back([alive = alive_, work = std::move(work)] {
     if (*alive) work();
   });
 }

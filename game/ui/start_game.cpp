@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -53,6 +54,12 @@ void StartGame::onCreated() {
   InitWorldsGUI();
   refreshMoreGames();
   engine::Log::info("[StartGame] menu opened");
+}
+
+void StartGame::update() {
+  if (LevelSelectGUI && LevelSelectGUI->activeSelf() && engine::Input::getActionDown(engine::Action::Pause)) {
+    ShowMainMenuGUI();
+  }
 }
 
 void StartGame::refreshMoreGames() {

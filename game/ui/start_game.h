@@ -33,6 +33,8 @@ class StartGame : public engine::Component {
   engine::Ref<engine::Button> MoreGameButton;
 
   void onCreated() override;
+  // The back key (Escape, the phone's back button) leaves the level select for the main menu.
+  void update() override;
 
   void MuteSounds();
   void ShowLevelSelectGUI();

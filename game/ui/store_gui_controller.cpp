@@ -179,12 +179,12 @@ void StoreGUIController::ShowVideoAd() {
   engine::Ref<StoreGUIController> self(this);
   gm.adsController->ShowVideoAd(
       [self] {
-        GameManager::Instance().coins += StaticStrings::StorePriceCoinsRewardForWatchVideo;
+        // Inside the level this adds to GameManager.coins; a reward that arrives after the level has
+        // gone adds to the saved balance instead (see GrantCoins).
+        IAPController::GrantCoins(StaticStrings::StorePriceCoinsRewardForWatchVideo);
         if (self) {
           self->updateCoinsTexts();
         } else {
-          // The store went while the video played: the reward is still saved.
-          SavedProgress::setCoins(GameManager::Instance().coins);
           engine::Log::error("[StoreGUIController] the store is gone; the video's coins are saved");
         }
       },

@@ -5,6 +5,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/monetisation/ads_controller.h"
+#include "game/monetisation/iap_controller.h"
 #include "game/ui/menu_widgets.h"
 #include "game/ui/store_gui_controller.h"
 
@@ -48,6 +51,13 @@ StoreGUIController& buildStorePanel(engine::GameObject& storeGui, std::function<
   engine::GameObject& close = uiObject(panel, "CloseButton", {1, 1}, {-30, -30}, {48, 48});
   addImage(close, sheetSprite("store", "button_close"));
   addButton(close, std::move(onClose));
+
+  // A level started on its own (--level) has not been through the start scene: the purchase and
+  // advert controllers come with the store then (copies remove themselves).
+  GameManager& gm = GameManager::Instance();
+  if (!gm.IAPControl) engine::SceneManager::activeScene().createObject("IAPController").addComponent<IAPController>();
+  if (!gm.adsController)
+    engine::SceneManager::activeScene().createObject("AdsController").addComponent<AdsController>();
 
   auto& store = storeGui.addComponent<StoreGUIController>();
   engine::Ref<StoreGUIController> self(&store);

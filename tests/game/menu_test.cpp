@@ -5,6 +5,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -281,6 +283,23 @@ TEST_F(Menu, TheCheckBoxFlipsItsTickAndTellsTheSdk) {
   EXPECT_FALSE(claim.activeSelf());
   EXPECT_EQ(events, (std::vector<int>{game::ToogleHelper::SelectVideo, game::ToogleHelper::SelectNoVideo}));
   game::ToogleHelper::postClientEvent = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menu, TheBackKeyLeavesTheLevelSelect) {
+  engine::Input::install(engine);
+  openMenu();
+  controller().ShowLevelSelectGUI();
+  frames(1);
+  engine::InputScript script;
+  script.holdAction(0, engine::Action::Pause, 1);
+  engine::Input::playScript(script);
+  frames(3);
+  EXPECT_FALSE(shows(controller().LevelSelectGUI));
+  EXPECT_TRUE(shows(controller().MenuGUI));
 }
 
 }  // namespace

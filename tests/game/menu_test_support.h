@@ -31,10 +31,15 @@ class RecordingSdk : public QGame::BaseSdk {
   static inline int initFailures = 0, loginFailures = 0;
   static inline int initCalls = 0, loginCalls = 0, intersShown = 0, videosShown = 0;
   static inline bool intersReady = true, videoReady = true, videoRewards = true;
+  // When set, a video's reward waits here until the test hands it out.
+  static inline bool deferVideo = false;
+  static inline QGame::SdkAction deferredReward;
 
   static void reset() {
     initFailures = loginFailures = initCalls = loginCalls = intersShown = videosShown = 0;
     intersReady = videoReady = videoRewards = true;
+    deferVideo = false;
+    deferredReward = nullptr;
   }
 
   void InitSdk(QGame::SdkAction success, QGame::SdkAction fail) override {
@@ -63,6 +68,10 @@ class RecordingSdk : public QGame::BaseSdk {
   bool HasVideo() override { return videoReady; }
   void ShowVideo(const std::string&, QGame::SdkAction success, QGame::SdkAction fail) override {
     ++videosShown;
+    if (deferVideo) {
+      deferredReward = success;
+      return;
+    }
     if (videoRewards && success) success();
     if (!videoRewards && fail) fail();
   }

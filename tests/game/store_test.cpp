@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreHelps,
 TEST_F(Store, CardsShowTheirTitlesAndPricesAndThePacksTheServicePrices) {
   EXPECT_EQ(price(store->Strawberry), "200 金币");
   EXPECT_EQ(price(store->WatchVideoCoins), "观看视频");
-  EXPECT_EQ(price(store->IAP2), "");  // no purchase controller yet
-  engine::SceneManager::activeScene().createObject("IAP").addComponent<game::IAPController>();
+  // The store brought its purchase controller along; the service is not ready yet.
+  ASSERT_TRUE(GameManager::Instance().IAPControl);
+  EXPECT_EQ(price(store->IAP2), "Error");
   frames(2);
   store->gameObject().setActive(false);
   store->gameObject().setActive(true);  // shown again
@@ -150,6 +151,21 @@ TEST_F(Store, AWatchedVideoGrantsFifteenCoins) {
   menutest::RecordingSdk::videoRewards = false;
   store->ShowVideoAd();
   EXPECT_EQ(GameManager::Instance().coins, 25);
+}
+
+TEST_F(Store, AVideoRewardThatArrivesAfterTheLevelWentGoesToTheSavedBalance) {
+  engine::SceneManager::activeScene().createObject("QgameManager").addComponent<game::QgameManager>();
+  frames(2);
+  setCoins(40);
+  menutest::RecordingSdk::deferVideo = true;
+  store->ShowVideoAd();
+  engine::SceneManager::loadSceneNow("Empty");  // the level is left while the video plays
+  GameManager::Instance().coins = 999;          // a count no level has saved
+  engine::LogCapture log;
+  ASSERT_TRUE(menutest::RecordingSdk::deferredReward);
+  menutest::RecordingSdk::deferredReward();
+  EXPECT_EQ(SavedProgress::coins(), 55);
+  EXPECT_TRUE(log.contains("the store is gone"));
 }
 
 TEST_F(Store, PacksAndRemoveAdsGoThroughThePurchaseService) {

@@ -133,3 +133,39 @@ TEST(ProgramLevel, ScriptedEscapeStopsAtThePausePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero walks off a ledge (tests/fixtures/maps/scene_pit.tmx): --until stops at the death, or
+// later at the game-over panel.
+TEST(ProgramLevel, UntilDeathAndUntilGameOver) {
+  auto dir = scratch("pit");
+  std::ofstream(dir / "walk.txt") << "140 action right hold 600\n";
+  const std::vector<std::string> common = {
+      "--map", fixture("maps/scene_pit.tmx"), "--input", (dir / "walk.txt").string(), "--frames", "1500", "--report",
+      "-"};
+  auto args = [&](const char* until) {
+    std::vector<std::string> a = common;
+    a.insert(a.end(), {"--until", until});
+    return a;
+  };
+  auto death = run(dir, args("death"));
+  ASSERT_EQ(death.status, 0) << death.err;
+  auto d = parseReport(death.out);
+  EXPECT_EQ(d["events"].back()["name"], "death");
+  EXPECT_EQ(d["hero"]["alive"], false);
+  EXPECT_TRUE(d["panel"].is_null());
+  EXPECT_LT(d["frames"].get<int>(), 400);
+
+  auto over = run(dir, args("gameover"));
+  ASSERT_EQ(over.status, 0) << over.err;
+  auto g = parseReport(over.out);
+  EXPECT_EQ(g["panel"], "gameover");
+  EXPECT_GT(g["frames"].get<int>(), d["frames"].get<int>());
+  std::vector<std::string> texts;
+  for (const auto& t : g["texts"]) texts.push_back(t);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "你输了！");
+}
+
+}  // namespace
