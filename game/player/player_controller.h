@@ -233,8 +233,6 @@ class PlayerController : public engine::Component {
   // Every held action let go, as if released (focus loss, pause).
   void releaseEverything();
 
-  bool started_ = false;
-  bool swimRoutineRunning_ = false;
   // --- contacts and scripted moves ---
   void growAfterLifeChange();
   void setSortingOrder(int order);
