@@ -43,7 +43,7 @@ const char* kUsage =
     "  --headless           run without a window, drawing nothing\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    save the frame as a PNG after --frames N (or 2) frames, then stop;\n"
-    "                       headless runs draw it offscreen\n"
+    "                       headless runs draw it offscreen (with --until: the last frame)\n"
     "  --scene NAME         start in the scene NAME (e.g. testbed.sprites) instead of the game\n"
     "  --data-dir DIR       keep saved progress and settings in DIR\n"
     "  --dump-level FILE    build the map FILE (.tmx) headless and print what was made, as JSON\n"
@@ -233,8 +233,9 @@ int main(int argc, char** argv) {
   if (shown && !screenshot.empty()) {
     // Read the frame back at the end of its drawing stage, before a window presents it. Added after
     // the scene, so it runs after the drawing hooks the scene's renderers installed.
-    engine.hooks().draw.push_back([shown, &shot, frames, drawn = 0L]() mutable {
-      if (++drawn == frames) shot = shown->capture();
+    // A run that --until stops early keeps its last frame.
+    engine.hooks().draw.push_back([shown, &shot, &app, frames, drawn = 0L]() mutable {
+      if (++drawn == frames || (app.quitRequested() && !shot)) shot = shown->capture();
     });
   }
   const long ran = app.run(frames);

@@ -72,7 +72,7 @@ void PlayerController::onCreated() {
   rigid = getComponent<engine::Rigidbody2D>();
   coll = getComponent<engine::BoxCollider2D>();
   if (rigid) rigid->setGravityScale(kGravityScale);
-  // Until start() places it, the hero shows its first frame.
+  // Ready from creation on, for anyone who calls the hero before its start; start() sets them again.
   animationSpeed = animationSpeedSlow;
   moveVelocity = moveVelocitySlow;
 }
@@ -107,7 +107,6 @@ void PlayerController::start() {
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
   player_calls::attachOnScreenControls();
-  started_ = true;
 }
 
 void PlayerController::restoreSavedState() {

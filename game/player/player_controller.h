@@ -9,8 +9,7 @@
 // Geometry: the object's origin is the middle of the hero's feet; the set-up (start, once the level
 // is built) moves it from the map marker's top-left corner to the middle of the marker's bottom edge.
 // Every collider is centred on x = 0, so the 180° turn that faces the hero left mirrors nothing
-// sideways. Small and big hero share the frames and
-// differ only in scale.
+// sideways. Small and big hero share the frames and differ only in scale.
 //
 // Careful: input, walking, jumping and squatting are ignored while isEnteringBonus, growingUp,
 // levelFinished or isDead; the scripted moves rely on it.
@@ -233,8 +232,6 @@ class PlayerController : public engine::Component {
   // Every held action let go, as if released (focus loss, pause).
   void releaseEverything();
 
-  bool started_ = false;
-  bool swimRoutineRunning_ = false;
   // --- contacts and scripted moves ---
   void growAfterLifeChange();
   void setSortingOrder(int order);

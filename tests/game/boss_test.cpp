@@ -1,9 +1,11 @@
 // A boss fight in the real level scene (music manager, HUD, hero): the fight starts when the boss
 // wakes (timer stopped, boss music); its death gives 7,000 points, mutes the music and 3 s later
-// finishes the level and opens the next world; the final boss finishes the game and opens nothing.
+// finishes the level and opens the next world; the final boss finishes the game. And the hazards'
+// sounds, heard only near the camera.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "game/audio/game_music_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/enemies/enemy_boss_base.h"
@@ -35,8 +37,6 @@ class BossFight : public scenetest::LevelSceneTest {
   void loadArena(int level) {
     game::LevelReport::resetForTests();  // a fresh intro each time
     loadLevel(level, "kinds_boss.tmx");
-    // The level camera's view width (19 : 11 at size 7), whether or not the camera has set it yet.
-    GameManager::Instance().cameraWidth = 7 * 2 * 19.0f / 11.0f;
   }
   void run(float seconds) { engine.runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 };
@@ -50,6 +50,7 @@ TEST_F(BossFight, WakingStopsTheTimerAndPlaysTheBossMusic) {
   playIntro();
   run(1);
   EXPECT_FALSE(b.getComponent<EnemyBossBase>()->TimerStop);
+  EXPECT_TRUE(GameManager::Instance().playerController->isInvoking("CountDown")) << "the level timer runs";
   b.transform().setPosition(home);
   for (int i = 0; i < 10 && !b.getComponent<EnemyBossBase>()->TimerStop; ++i) engine.frame();
   auto& bb = *b.getComponent<EnemyBossBase>();
@@ -123,6 +124,35 @@ TEST_F(BossFight, BossKilledBeforeItWokeStillEndsTheLevelWithoutAFightStart) {
   EXPECT_FALSE(bb.TimerStop);
   EXPECT_NE(musicSource().clip(), music().BossMusic);
   EXPECT_FALSE(bb.audioSource->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+class KindSounds : public scenetest::LevelSceneTest {
+ protected:
+  static int temporarySources() {
+    int n = 0;
+    for (GameObject* o : engine::allObjects()) n += o->name() == "Temporary AudioSource" && !o->removed();
+    return n;
+  }
+};
+
+TEST_F(KindSounds, CannonBallsAndStonesAreHeardOnlyNearTheCamera) {
+  loadLevel(1, "kinds_flying.tmx");
+  playIntro();
+  engine.frame();
+  const float camX = engine::Camera::main()->transform().position().x;
+  const int before = temporarySources();
+  for (const char* t : {"enemyCannonBallPrefab", "enemyStonePrefab"}) {
+    SCOPED_TRACE(t);
+    engine::instantiate(t, {camX + 40, 0, 0});
+    EXPECT_EQ(temporarySources(), before) << "fired off screen: silent";
+    engine::instantiate(t, {camX + 2, 0, 0});
+    EXPECT_EQ(temporarySources(), before + 1);
+    engine.runFrames(60);  // the sounds end and their sources go
+  }
 }
 
 }  // namespace

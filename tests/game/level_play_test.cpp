@@ -65,7 +65,9 @@ TEST_P(LevelPlay, TheLevelsScriptFinishesItWithItsStarsAndSavesTheProgress) {
   EXPECT_TRUE(GameManager::Instance().playerController->countUpDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWorld, LevelPlay, ::testing::Values(Case{1, 2, ""}, Case{3, 1, "Underground"}),
+INSTANTIATE_TEST_SUITE_P(FirstWorld, LevelPlay,
+                         ::testing::Values(Case{1, 3, ""}, Case{2, 1, ""}, Case{3, 1, "Underground"},
+                                           Case{4, 1, "Clouds"}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });

@@ -10,11 +10,14 @@
 #include "engine/core/time.h"
 #include "engine/platform/dispatcher.h"
 #include "engine/platform/system_services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/ui/cookies_gui_controller.h"
+#include "game/ui/cookies_notice.h"
 #include "game/ui/dialog_parts.h"
 #include "game/ui/fps_script.h"
 #include "game/ui/hide_panel.h"
@@ -207,6 +210,24 @@ TEST_F(DialogTest, HidePanelHidesItsObject) {
   engine::GameObject& p = obj("Panel");
   p.addComponent<game::HidePanel>().DeActive();
   EXPECT_FALSE(p.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, BuiltNoticeShowsItsTextsAndClosesFromItsButtons) {
+  loadLevel(1);
+  engine::GameObject& canvas = obj("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  auto& c = game::buildCookiesNotice(canvas);
+  EXPECT_EQ(game::labelTextOf(c.TitleText), "Cookies");
+  EXPECT_EQ(game::labelTextOf(c.okButton), "好的");
+  EXPECT_EQ(game::labelTextOf(c.readmoreButton), "阅读更多");
+  EXPECT_NE(game::labelTextOf(c.messageText).find('\n'), std::string::npos);  // wrapped to its box
+  EXPECT_TRUE(c.gui->activeInHierarchy());
+  c.readmoreButton->getComponent<engine::Button>()->onClick().invoke();
+  EXPECT_FALSE(c.gui->activeSelf());
 }
 
 }  // namespace

@@ -292,3 +292,42 @@ TEST_F(HudTest, NextLevelAfterTheLastGoesToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the hero of a real map: the timer counts the label down, the hurry-up comes at 50 with its
+// sound, and running out of time ends in the time-out panel.
+class HudWithHeroTest : public scenetest::LevelSceneTest {};
+
+TEST_F(HudWithHeroTest, TimerLabelHurryUpAndTimeOut) {
+  loadLevel(1, "edge_cases.tmx");
+  playIntro();
+  auto* hero = GameManager::Instance().playerController.get();
+  ASSERT_NE(hero, nullptr);
+  auto& m = menus();
+  engine.runFrames(61);  // two ticks of half a second
+  EXPECT_EQ(m.TimeTextText->text(), "时间:\n398");
+  EXPECT_EQ(m.timeLeft(), 398);
+
+  hero->time = 51;
+  engine.runFrames(60);
+  EXPECT_EQ(m.timeLeft(), 49);
+  EXPECT_TRUE(m.HurryUpGUI->activeSelf());
+  EXPECT_EQ(LevelReport::count("hurryUp"), 1);
+  bool runningSound = false;
+  for (engine::GameObject* o : engine::allObjects()) {
+    if (auto* s = o->getComponent<engine::AudioSource>(); s && o->name() == game::kTemporaryAudioSourceName) {
+      runningSound = runningSound || s->clip() == GameManager::Instance().MusicManager->runningTimeClip;
+    }
+  }
+  EXPECT_TRUE(runningSound);
+
+  hero->time = 2;
+  for (int i = 0; i < 60 * 10 && !m.shownPanel(); ++i) engine.frame();
+  EXPECT_EQ(m.shownPanel().value_or("none"), "timeout");
+  EXPECT_EQ(textOf(m.TimeoutText), "超时");
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(LevelReport::count("timeout"), 1);
+}
+
+}  // namespace

@@ -133,3 +133,42 @@ TEST(ProgramLevel, ScriptedEscapeStopsAtThePausePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero walks off a ledge (tests/fixtures/maps/scene_pit.tmx): --until stops at the death, or
+// later at the game-over panel.
+std::vector<std::string> pitRun(const std::filesystem::path& dir, const char* until) {
+  std::ofstream(dir / "walk.txt") << "140 action right hold 600\n";
+  return {"--map",    fixture("maps/scene_pit.tmx"),
+          "--input",  (dir / "walk.txt").string(),
+          "--frames", "1500",
+          "--report", "-",
+          "--until",  until};
+}
+
+TEST(ProgramLevel, UntilDeathStopsThere) {
+  auto dir = scratch("pit-death");
+  auto death = run(dir, pitRun(dir, "death"));
+  ASSERT_EQ(death.status, 0) << death.err;
+  auto d = parseReport(death.out);
+  EXPECT_EQ(d["events"].back()["name"], "death");
+  EXPECT_EQ(d["hero"]["alive"], false);
+  EXPECT_TRUE(d["panel"].is_null());
+  EXPECT_LT(d["frames"].get<int>(), 400);
+}
+
+TEST(ProgramLevel, UntilGameOverStopsAtItsPanel) {
+  auto dir = scratch("pit-over");
+  auto over = run(dir, pitRun(dir, "gameover"));
+  ASSERT_EQ(over.status, 0) << over.err;
+  auto g = parseReport(over.out);
+  EXPECT_EQ(g["panel"], "gameover");
+  EXPECT_EQ(g["events"].back()["name"], "panel");
+  std::vector<std::string> texts;
+  for (const auto& t : g["texts"]) texts.push_back(t);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "你输了！");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/system_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -23,8 +24,18 @@ class WindowBackend final : public DisplayBackend {
     detail::setCurrentTarget(target_.get());
     updateSize();
     Graphics::ensureInstalled();
+    // The desktop's ways of opening an address and of keeping the screen on.
+    SystemServices::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    SystemServices::setKeepAwakeHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+    if (SystemServices::keepScreenOn()) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
   }
   ~WindowBackend() override {
+    SystemServices::setUrlOpener(nullptr);
+    SystemServices::setKeepAwakeHandler(nullptr);
     if (detail::currentTarget() == target_.get()) detail::setCurrentTarget(nullptr);
     target_.reset();
     SDL_DestroyRenderer(renderer_);
