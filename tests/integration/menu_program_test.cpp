@@ -36,6 +36,17 @@ TEST(ChannelFlag, DesktopRunsBindTheTestChannelAndReachTheMenu) {
   EXPECT_TRUE(r.has("登录成功"));
   EXPECT_TRUE(r.has("[StartGame] menu opened"));
   EXPECT_TRUE(r.has("IAP Initizalization complete!!"));
+  EXPECT_FALSE(r.has("is nothing")) << r.output;  // the start scene carries its singletons
+}
+
+TEST(ChannelFlag, TheProductionChannelStartsOnADesktopWithoutItsPhone) {
+  DataDir data("orb");
+  // No Android activity to talk to: its messages are dropped and the start-up still reaches the menu.
+  const auto r = runProgram("--headless --frames 60 --channel Orb " + data.flag());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(r.has("[QGameSdk] Channel:Orb"));
+  EXPECT_TRUE(r.has("[StartGame] menu opened")) << r.output;
+  EXPECT_FALSE(r.has("GameSettingis nothing"));
 }
 
 TEST(ChannelFlag, ANamedChannelIsBoundByNameOrNumber) {
