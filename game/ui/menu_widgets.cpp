@@ -1,5 +1,7 @@
 #include "game/ui/menu_widgets.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -7,6 +9,10 @@
 #include "engine/ui/text.h"
 
 namespace game::menu {
+
+namespace {
+constexpr const char* kClickSound = "button_click";
+}  // namespace
 
 engine::GameObject& uiObject(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
                              engine::Vec2 position, engine::Vec2 size) {
@@ -43,6 +49,11 @@ engine::Text& addCaption(engine::GameObject& obj, std::string text, float fontSi
 
 engine::Button& addButton(engine::GameObject& obj, std::function<void()> onClick) {
   auto& b = obj.addComponent<engine::Button>();
+  // The HUD's click, when the sounds are loaded (the menu and the level load them).
+  b.onClick().addListener([] {
+    if (engine::SoundLibrary::has(kClickSound))
+      engine::AudioSystem::playOneShot(engine::SoundLibrary::clip(kClickSound));
+  });
   if (onClick) b.onClick().addListener(std::move(onClick));
   return b;
 }
