@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_setting.h"
 #include "game/core/static_strings.h"
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/iap_controller.h"
@@ -140,6 +141,10 @@ void buildStartScene(engine::Scene& scene) {
   engine::GameObject& loading = makeLoading(canvas);
   engine::GameObject& status = uiObject(loading, QgameManager::kStatusObjectName, {0.5f, 0}, {0, 112}, {500, 32});
   addText(status, QgameManager::kConnectingText, 20, engine::TextAnchor::MiddleCenter, kCream);
+  // The build's channel type, for the whole run (the second SDK asks it); Android and no analytics.
+  engine::GameObject& setting = scene.createObject("GameSetting");
+  setting.addComponent<GameSetting>();
+  engine::dontDestroyOnLoad(setting);
   addMonetisation(scene);
   scene.createObject("QgameManager").addComponent<QgameManager>();
 }

@@ -36,6 +36,17 @@ TEST(ChannelFlag, DesktopRunsBindTheTestChannelAndReachTheMenu) {
   EXPECT_TRUE(r.has("登录成功"));
   EXPECT_TRUE(r.has("[StartGame] menu opened"));
   EXPECT_TRUE(r.has("IAP Initizalization complete!!"));
+  EXPECT_FALSE(r.has("is nothing")) << r.output;  // the start scene carries its singletons
+}
+
+TEST(ChannelFlag, TheProductionChannelStartsOnADesktopWithoutItsPhone) {
+  DataDir data("orb");
+  // No Android activity to talk to: its messages are dropped and the start-up still reaches the menu.
+  const auto r = runProgram("--headless --frames 60 --channel Orb " + data.flag());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(r.has("[QGameSdk] Channel:Orb"));
+  EXPECT_TRUE(r.has("[StartGame] menu opened")) << r.output;
+  EXPECT_FALSE(r.has("GameSettingis nothing"));
 }
 
 TEST(ChannelFlag, ANamedChannelIsBoundByNameOrNumber) {
@@ -64,16 +75,19 @@ namespace {
 
 // The game's assets without their level maps, and optionally the fixture's flat, safe floor as level 1.
 struct Assets {
-  explicit Assets(bool levelOne) : dir(levelOne ? "assets1" : "assets0") {
+  // levelOne: "menu_level.tmx" as level 1 (or nothing); finish: "menu_finish.tmx" as level 1 and
+  // "menu_level.tmx" as level 2 instead.
+  explicit Assets(bool levelOne, bool finish = false) : dir(finish ? "assets2" : levelOne ? "assets1" : "assets0") {
     namespace fs = std::filesystem;
     root = dir.path / "assets";
     fs::create_directories(root / "Maps");
     for (const auto& e : fs::directory_iterator(fs::path(BRICKLAND_SOURCE_DIR) / "assets")) {
       if (e.path().filename() != "Maps") fs::create_directory_symlink(e.path(), root / e.path().filename());
     }
-    if (!levelOne) return;
+    if (!levelOne && !finish) return;
     const fs::path maps = fs::path(BRICKLAND_FIXTURE_DIR) / "maps";
-    fs::copy_file(maps / "menu_level.tmx", root / "Maps" / "level1.tmx");
+    fs::copy_file(maps / (finish ? "menu_finish.tmx" : "menu_level.tmx"), root / "Maps" / "level1.tmx");
+    if (finish) fs::copy_file(maps / "menu_level.tmx", root / "Maps" / "level2.tmx");
     fs::copy_file(maps / "tiles.png", root / "Maps" / "tiles.png");
     fs::copy_file(maps / "tiles.tsx", root / "Maps" / "tiles.tsx");
   }
@@ -97,6 +111,17 @@ TEST(MenuEndToEnd, TheMouseGoesFromTheStartSceneToLevelOneAndBack) {
   EXPECT_LT(at("[StartGame] menu opened"), at("[level] map Maps/level1.tmx"));
   EXPECT_LT(at("[level] map Maps/level1.tmx"), r.output.rfind("[StartGame] menu opened"));
   EXPECT_TRUE(r.has("ran 360 frames"));
+}
+
+TEST(MenuEndToEnd, TheMouseAloneFinishesLevelOneAndGoesOnToLevelTwo) {
+  Assets assets(false, true);
+  DataDir data("level2");
+  const std::string script = std::string(BRICKLAND_FIXTURE_DIR) + "/input/menu_mouse_to_level2.txt";
+  const auto r = runProgram("--headless --frames 800 --input '" + script + "' " + data.flag(), assets.env());
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(r.has("[level] map Maps/level1.tmx")) << r.output;
+  EXPECT_TRUE(r.has("[level] map Maps/level2.tmx")) << r.output;
+  EXPECT_LT(r.output.find("Maps/level1.tmx"), r.output.find("Maps/level2.tmx"));
 }
 
 TEST(MenuEndToEnd, ALevelWithoutAMapIsAToastAndTheMenuStays) {
