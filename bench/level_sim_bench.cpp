@@ -1,7 +1,7 @@
-// A real level simulated headless: level 5 of the first world (the longest, with 17 walkers), the
-// whole level scene (builder, hero, enemies, blocks, HUD, music on the null mixer), the hero running
-// right and jumping now and then, nothing drawn. Reports simulated seconds per CPU second (goal: above
-// 1,000, i.e. a thousand times faster than real time).
+// A real level simulated headless: level 2 of the first world (its walkers, blocks, coins, HUD and
+// music on the null mixer, nothing drawn), played by its committed finishing script
+// (assets/Maps/level2.input.txt) from the end of the get-ready intro to the finish. Reports simulated
+// seconds per CPU second (goal: above 1,000, a thousand times faster than real time).
 //
 //   build/rel/bench/level_sim_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -24,29 +25,36 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
 
+#ifndef BRICKLAND_SOURCE_DIR
+#define BRICKLAND_SOURCE_DIR BRICKLAND_FIXTURE_DIR "/../.."
+#endif
+
 namespace {
 
-constexpr int kLevel = 5;
-constexpr int kFramesPerRun = 20 * 60;  // 20 s of play at the fixed 60 frames a second
-
-// Run right the whole time, with a held jump every second.
-std::shared_ptr<engine::InputScript> runner() {
-  auto s = std::make_shared<engine::InputScript>();
-  s->action(0, engine::Action::Right, true);
-  s->action(0, engine::Action::Run, true);
-  for (long f = 150; f < kFramesPerRun + 400; f += 60) s->holdAction(f, engine::Action::Jump, 20);
-  return s;
-}
+constexpr int kLevel = 2;
+constexpr int kMaxFrames = 200 * 60;  // the level's whole time
 
 void BM_SimulateLevel(benchmark::State& state) {
   engine::Log::setLevel(engine::LogLevel::Error);
   const auto dir = std::filesystem::temp_directory_path() / ("brickland-level-sim-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  engine::Preferences::setPath(dir / "prefs.db");
+  engine::InputScript script;
+  const std::string file =
+      std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(kLevel) + ".input.txt";
+  if (!engine::InputScript::loadFile(file, script)) {
+    state.SkipWithError("no finishing script");
+    return;
+  }
+  // Sounds and music are synthesized by the loading screen, not during play.
+  engine::SoundLibrary::load();
+  engine::SoundLibrary::synthesizeAll();
   double simulated = 0, cpu = 0;
   size_t enemies = 0;
+  bool finished = true;
   for (auto _ : state) {
     state.PauseTiming();
+    std::filesystem::remove_all(dir / "prefs.db");
+    engine::Preferences::setPath(dir / "prefs.db");
     auto engine = std::make_unique<engine::Engine>();
     engine::Time::clock().fixedRealTime = true;
     engine::AudioSystem::install(*engine, true);
@@ -56,26 +64,34 @@ void BM_SimulateLevel(benchmark::State& state) {
     game::registerScenes();
     game::GameManager::Instance().CurrentLevel = kLevel;
     game::gameSceneOptions() = {};
-    game::gameSceneOptions().inputScript = runner();
     engine::SceneManager::loadSceneNow("GameScene");
+    engine::Input::playScript(script);
     enemies = engine::findObjectsOfType<game::EnemyControllerBase>().size();
+    // The intro stands still (time scale 0): not part of the play.
+    for (int i = 0; i < 600 && game::LevelReport::count("introEnd") == 0; ++i) engine->frame();
     state.ResumeTiming();
 
     const double t0 = engine::Time::time();
     const std::clock_t c0 = std::clock();
-    engine->runFrames(kFramesPerRun);
+    int frames = 0;
+    while (frames < kMaxFrames && game::LevelReport::count("finish") == 0 && game::LevelReport::count("death") == 0) {
+      engine->frame();
+      ++frames;
+    }
     cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     simulated += engine::Time::time() - t0;
+    finished = finished && game::LevelReport::count("finish") == 1;
 
     state.PauseTiming();
     engine::AudioSystem::stopAll();
     engine.reset();
+    engine::Preferences::close();
     state.ResumeTiming();
   }
+  if (!finished) state.SkipWithError("the script did not finish the level");
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0;
   state.counters["enemies"] = static_cast<double>(enemies);
-  engine::Preferences::close();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SimulateLevel)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -136,6 +136,15 @@ TEST_F(DialogTest, ToastsFromManyThreadsShowOnTheMainThread) {
   engine::Time::setTimeScale(0);
   engine.runFrames(static_cast<int>(toasts.showSeconds * 60) + 2);
   EXPECT_FALSE(toasts.panel->activeSelf());
+
+  // After a restart the new scene's panel shows the messages.
+  menus().RestartLevel();
+  engine.frame();
+  game::ToastMgr::Show("重新开始");
+  engine.frame();
+  auto& again = game::ToastMgr::Instance();
+  EXPECT_TRUE(again.panel->activeSelf());
+  EXPECT_EQ(again.toastText->text(), "重新开始");
 }
 
 TEST_F(DialogTest, ToastTemplateObject) {

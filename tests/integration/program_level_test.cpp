@@ -172,3 +172,20 @@ TEST(ProgramLevel, UntilGameOverStopsAtItsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 1's own finishing script, stopped at the finish.
+TEST(ProgramLevel, UntilFinishWithTheLevelsScript) {
+  auto dir = scratch("finish");
+  auto r = run(dir, {"--level", "1", "--input", std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level1.input.txt",
+                     "--until", "finish", "--frames", "12000", "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = parseReport(r.out);
+  EXPECT_EQ(j["finished"], true);
+  EXPECT_EQ(j["panel"], "levelFinish");
+  EXPECT_EQ(j["events"].back()["name"], "finish");
+  EXPECT_LT(j["frames"].get<int>(), 12000);
+}
+
+}  // namespace

@@ -190,10 +190,9 @@ def world4():
     far.ridge(82, [(9, 2, 1.1), (5, 5, 0.3)], "2a2458")
     far.ridge(92, [(6, 3, 2.6), (3, 7, 1.4)], "211c48")
     near = Pic("world4_near")
-    for x in range(0, W, 16):
-        h = 30 + (x * 7) % 16
-        near.disc(x + 8, 100 - h, 10, "171538")
-        near.rect(x + 6, 100 - h, 4, h, "171538")
+    for x in range(0, W, 13):
+        h = 26 + (x * 7) % 20
+        pine(near, x + 6, 100, h, "1b1a44" if (x // 13) % 2 else "15143a", trunk="100e2a")
     near.ridge(96, [(4, 2, 0.5), (2, 6, 1.8)], "100e2a")
     for x in range(10, W, 31):
         near.rect(x, 98, 2, 3, "d8d0b0")
@@ -233,11 +232,12 @@ def castle():
         near.rect(x + 1, 36, 24, 5, "433636")
         near.rect(x + 10, 56, 6, 8, "241a1a")
         near.rect(x + 11, 57, 4, 6, "ff8a2a")
-    for x in range(30, W, 52):
-        near.rect(x, 60, 1, 40, "3a2e2e")
-        near.rect(x + 14, 60, 1, 40, "3a2e2e")
-        for y in range(62, 100, 6):
-            near.rect(x + 1, y, 13, 1, "3a2e2e")
+    for x in range(34, W, 52):
+        for cx in (x, x + 12):
+            for y in range(0, 52, 4):
+                near.rect(cx, y, 2, 3, "3a2e2e")
+        near.rect(x - 2, 52, 18, 4, "3a2e2e")
+        near.rect(x, 56, 14, 2, "241a1a")
     return far, near
 
 
