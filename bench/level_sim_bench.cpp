@@ -1,6 +1,6 @@
-// A real level simulated headless: level 2 of the first world (its walkers, blocks, coins, HUD and
+// A real level simulated headless: level 5 of the first world (its walkers, blocks, coins, HUD and
 // music on the null mixer, nothing drawn), played by its committed finishing script
-// (assets/Maps/level2.input.txt) from the end of the get-ready intro to the finish. Reports simulated
+// (assets/Maps/level5.input.txt) from the end of the get-ready intro to the finish. Reports simulated
 // seconds per CPU second (goal: above 1,000, a thousand times faster than real time).
 //
 //   build/rel/bench/level_sim_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kLevel = 2;
+constexpr int kLevel = 5;
 constexpr int kMaxFrames = 200 * 60;  // the level's whole time
 
 void BM_SimulateLevel(benchmark::State& state) {

@@ -67,7 +67,7 @@ TEST_P(LevelPlay, TheLevelsScriptFinishesItWithItsStarsAndSavesTheProgress) {
 
 INSTANTIATE_TEST_SUITE_P(FirstWorld, LevelPlay,
                          ::testing::Values(Case{1, 3, ""}, Case{2, 1, ""}, Case{3, 1, "Underground"},
-                                           Case{4, 1, "Clouds"}),
+                                           Case{4, 1, "Clouds"}, Case{5, 1, ""}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });
