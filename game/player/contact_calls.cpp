@@ -1,7 +1,7 @@
 #include "game/player/contact_calls.h"
 
-#include "game/audio/game_music_manager.h"
 #include "engine/render/camera.h"
+#include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
 #include "game/player/game_background.h"
 #include "game/ui/game_menus_controller.h"
