@@ -59,18 +59,6 @@ int flagBonus(float h) {
   return 500;
 }
 
-const char* bonusTypeName(Enums::BonusLevelType t) {
-  switch (t) {
-    case Enums::BonusLevelType::Underground:
-      return "Underground";
-    case Enums::BonusLevelType::Water:
-      return "Water";
-    case Enums::BonusLevelType::Clouds:
-      return "Clouds";
-  }
-  return "Underground";
-}
-
 engine::TweenOptions move(float time) {
   engine::TweenOptions o;
   o.time = time;
@@ -147,7 +135,7 @@ void PlayerController::MoveToBonus() {
         break;
     }
   }
-  LevelReport::record("bonusEnter", {{"type", bonusTypeName(gm.BonusLevelType)}});
+  LevelReport::record("bonusEnter", {{"type", toString(gm.BonusLevelType)}});
 }
 
 void PlayerController::ExitBonus() {
