@@ -32,11 +32,27 @@ void addCoins(int coins) {
   }
 }
 
-// The parallax background is wired in here when the camera carries one.
-void setBonusBackground(Enums::BonusLevelType) {}
-void resetBackground() {}
+namespace {
+
+// The parallax background sits on the main camera's object; the bare level scene has none.
+GameBackground* background() {
+  engine::Camera* cam = engine::Camera::main();
+  return cam ? cam->getComponent<GameBackground>() : nullptr;
+}
+
+}  // namespace
+
+void setBonusBackground(Enums::BonusLevelType type) {
+  if (GameBackground* b = background()) b->setBonusBackground(type);
+}
+
+void resetBackground() {
+  if (GameBackground* b = background()) b->resetBackground();
+}
+
 std::vector<engine::Sprite> backgroundSprites() {
-  return {};
+  GameBackground* b = background();
+  return b ? b->GetSprites() : std::vector<engine::Sprite>{};
 }
 
 }  // namespace game::contact_calls
