@@ -51,6 +51,9 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Brings the cached hierarchy state of this object and everything under it up to date (called
+  // whenever an object is switched on or off or moves to another parent).
+  void refreshActiveInHierarchy();
   // Deactivating stops updates, physics and contacts of this object and its children.
   void setActive(bool active);
 
@@ -140,6 +143,7 @@ class GameObject : public Object {
   std::string templateName_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its parents
   bool removed_ = false;
   bool persistent_ = false;
   Transform transform_;

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <cassert>
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -18,16 +20,26 @@ GameObject::~GameObject() {
 void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
-  }
-  return true;
+#ifndef NDEBUG
+  bool walked = true;
+  for (const Transform* t = &transform_; t && walked; t = t->parent()) walked = t->gameObject().activeSelf_;
+  assert(walked == activeInHierarchy_);
+#endif
+  return activeInHierarchy_;
+}
+
+void GameObject::refreshActiveInHierarchy() {
+  const Transform* p = transform_.parent();
+  const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  refreshActiveInHierarchy();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive) detail::propagateActive(*this, nowActive);
 }

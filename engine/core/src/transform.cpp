@@ -87,6 +87,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPos) : worldPos;
   }
   touch();
+  if (owner_) owner_->refreshActiveInHierarchy();
 }
 
 Transform* Transform::find(std::string_view path) const {

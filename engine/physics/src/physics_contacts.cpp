@@ -199,6 +199,16 @@ void PhysicsCore::diffPairs() {
   current_.clear();  // its contact pointers go stale once game code runs
 }
 
+ContactPair* PhysicsCore::findActive(const PairKey& key, size_t& hint) {
+  // Reports walk their keys in the same order as `active_`: the pair is nearly always the one after
+  // the last found. Keys are unique there, so a match at the hint is the one the search would find.
+  if (hint < active_.size() && active_[hint].key == key) return &active_[hint];
+  if (hint + 1 < active_.size() && active_[hint + 1].key == key) return &active_[++hint];
+  ContactPair* p = findActive(key);
+  if (p) hint = static_cast<size_t>(p - active_.data());
+  return p;
+}
+
 ContactPair* PhysicsCore::findActive(const PairKey& key) {
   auto it = std::lower_bound(active_.begin(), active_.end(), key,
                              [](const ContactPair& p, const PairKey& k) { return p.key < k; });
@@ -298,9 +308,10 @@ void PhysicsCore::dispatch() {
       drainExits();
     }
   }
+  size_t hint = 0;
   for (const PairKey& key : stays) {
     for (int side = 0; side < 2; ++side) {
-      ContactPair* p = findActive(key);
+      ContactPair* p = findActive(key, hint);
       if (!p) break;
       if (!(side == 0 ? p->enteredA : p->enteredB)) continue;
       Collider2D* self = side == 0 ? p->a : p->b;

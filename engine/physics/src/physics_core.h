@@ -155,6 +155,8 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   void dispatch();
   CollisionData collisionFor(const Found& f);
   ContactPair* findActive(const PairKey& key);
+  // The same, trying the pair at `hint` and the one after it first; `hint` becomes the found index.
+  ContactPair* findActive(const PairKey& key, size_t& hint);
   void endContactsOf(Collider2D& c, bool report);
   void deliver(Collider2D& self, Hook hook, Collider2D& other);
   void deliverCollision(Collider2D& self, Collider2D& other, const CollisionData& d, bool selfIsA);
