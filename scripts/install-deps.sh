@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei xvfb xauth
   openjdk-17-jdk-headless
   libsndfile1-dev
+  python3
 )
 
 missing=()
