@@ -38,7 +38,7 @@ void BM_SynthesizeOverground(benchmark::State& state) {
   SoundLibrary::load("audio");
   for (auto _ : state) {
     SoundLibrary::load("audio");  // drops the made clip, so the next call synthesizes again
-    benchmark::DoNotOptimize(SoundLibrary::clip("main_music"));
+    benchmark::DoNotOptimize(SoundLibrary::clip("main_music")->pcm().data());
   }
   state.counters["piece_s"] = SoundLibrary::lengthOf("main_music");
   SoundLibrary::clear();
