@@ -18,9 +18,11 @@ void ChannelGain::setTarget(float gain, float fadeSeconds) {
 }
 
 void ChannelGain::apply(float* samples, int n) {
+  // The generation first: a reset stores its target before it bumps the generation.
+  const uint32_t generation = generation_.load(std::memory_order_acquire);
   const float target = target_.load(std::memory_order_acquire);
-  if (const uint32_t g = generation_.load(std::memory_order_acquire); g != seen_) {
-    seen_ = g;
+  if (generation != seen_) {
+    seen_ = generation;
     current_ = target;
   }
   const float step = step_.load(std::memory_order_relaxed);
