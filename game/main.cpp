@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -207,6 +208,11 @@ int main(int argc, char** argv) {
   }
   // Sound only with a window; headless runs keep the same timing on the null mixer.
   engine::AudioSystem::install(engine, display == nullptr);
+  if (engine::AudioSystem::backend() == engine::AudioBackend::Sdl) {
+    // Heard: every sound is made once, on a worker, while the menus load; silent runs never make any.
+    engine::SoundLibrary::load();
+    engine::SoundLibrary::synthesizeInBackground();
+  }
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));

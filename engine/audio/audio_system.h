@@ -14,7 +14,10 @@ namespace engine {
 
 class Engine;
 
-enum class AudioBackend { Null, Sdl };
+enum class AudioBackend { Null, Sdl, Offline };
+
+// Who a voice belongs to, for the player's volume settings: the background music or the effects.
+enum class AudioGroup : uint8_t { Effects, Music };
 
 class AudioSystem {
  public:
@@ -30,7 +33,8 @@ class AudioSystem {
   static std::string_view backendName();
 
   // --- voices ---
-  static VoiceId start(AudioClipRef clip, float volume, bool loop, bool mute = false);
+  static VoiceId start(AudioClipRef clip, float volume, bool loop, bool mute = false,
+                       AudioGroup group = AudioGroup::Effects);
   // A voice that plays its clip once and ends; nobody owns it.
   static VoiceId playOneShot(AudioClipRef clip, float volume = 1.0f);
   // The voice exists and is not paused.
@@ -48,6 +52,11 @@ class AudioSystem {
   static const AudioClip* clipOf(VoiceId voice);
   static size_t voiceCount();
   static void stopAll();
+  // The volume of a whole group, 0..1 (1 to begin with), applied at once to what plays and to what
+  // starts later, on top of each voice's own volume and the listener's. Like every volume change it
+  // is heard as a fade of a few tens of milliseconds, never as a step.
+  static void setGroupVolume(AudioGroup group, float volume);
+  static float groupVolume(AudioGroup group);
   // Freezes every voice (positions and sound), e.g. while the app is in the background.
   static void setSuspended(bool suspended);
   static bool suspended();

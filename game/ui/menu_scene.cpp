@@ -131,6 +131,7 @@ void addMenuMusic(engine::Scene& scene) {
   if (!engine::SoundLibrary::has("menu_music")) engine::SoundLibrary::load();
   auto& source = music.addComponent<engine::AudioSource>(engine::SoundLibrary::clip("menu_music"));
   source.setLoop(true);
+  source.setGroup(engine::AudioGroup::Music);
   source.setPlayOnAwake(true);
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -62,6 +64,35 @@ TEST(AudioClipTest, LengthIsFramesOverRateWithoutADevice) {
     auto clip = AudioClip::make("c", std::vector<int16_t>(static_cast<size_t>(c.samples)), c.channels, c.rate);
     EXPECT_EQ(clip->frames(), c.frames) << c.samples;
     EXPECT_EQ(clip->length(), c.length) << c.samples;
+  }
+}
+
+// A deferred clip: its length is there at once, its samples are made once on first ask, however
+// many threads ask, and a renderer that misses the length is padded or cut to it.
+TEST(AudioClipTest, DeferredClipRendersOnceOnFirstAsk) {
+  struct Case {
+    int64_t frames;
+    size_t made;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 1000}, {1000, 10}, {1000, 5000}, {0, 0}}) {
+    std::atomic<int> calls{0};
+    auto clip = AudioClip::deferred("later", c.frames, [&] {
+      ++calls;
+      return std::vector<int16_t>(c.made, 7);
+    });
+    EXPECT_EQ(clip->frames(), c.frames);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / 44100);
+    EXPECT_EQ(clip->rendered(), c.frames == 0);
+    EXPECT_EQ(calls, 0) << "nothing made before somebody listens";
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i) askers.emplace_back([&] { EXPECT_EQ(clip->pcm().size(), size_t(c.frames)); });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(calls, c.frames > 0 ? 1 : 0);
+    EXPECT_TRUE(clip->rendered());
+    if (c.frames > 0) {
+      EXPECT_EQ(clip->pcm().front(), 7);
+      EXPECT_EQ(clip->pcm().back(), c.made >= size_t(c.frames) ? 7 : 0);
+    }
   }
 }
 

@@ -28,6 +28,20 @@ void AudioSource::setVolume(float volume) {
   for (const OneShot& o : oneShots_) AudioSystem::setVolume(o.voice, volume_ * o.scale);
 }
 
+void AudioSource::setGroup(AudioGroup group) {
+  if (group == group_) return;
+  group_ = group;
+  // A voice keeps the group it started with; what plays now moves over by starting again in place.
+  if (voice_ && AudioSystem::exists(voice_)) {
+    const int64_t at = AudioSystem::position(voice_);
+    const bool paused = AudioSystem::isPaused(voice_);
+    AudioSystem::stop(voice_);
+    voice_ = AudioSystem::start(clip_, volume_, loop_, mute_, group_);
+    AudioSystem::seek(voice_, at);
+    if (paused) AudioSystem::setPaused(voice_, true);
+  }
+}
+
 void AudioSource::setLoop(bool loop) {
   loop_ = loop;
   AudioSystem::setLoop(voice_, loop);
@@ -49,7 +63,7 @@ void AudioSource::play() {
     Log::warning("[audio] \"" + name() + "\": a disabled sound source cannot play");
     return;
   }
-  voice_ = AudioSystem::start(clip_, volume_, loop_, mute_);
+  voice_ = AudioSystem::start(clip_, volume_, loop_, mute_, group_);
 }
 
 void AudioSource::stop() {
@@ -93,7 +107,7 @@ void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
   }
   std::erase_if(oneShots_, [](const OneShot& o) { return !AudioSystem::exists(o.voice); });
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  const AudioSystem::VoiceId v = AudioSystem::start(std::move(clip), volume_ * scale, false, mute_);
+  const AudioSystem::VoiceId v = AudioSystem::start(std::move(clip), volume_ * scale, false, mute_, group_);
   if (v) oneShots_.push_back({v, scale});
 }
 
