@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -25,6 +26,11 @@ class AudioSource : public Component {
   void setVolume(float volume);  // 0..1
   bool loop() const { return loop_; }
   void setLoop(bool loop);
+  // The volume group of its clip and one-shots (effects unless set; music sources say so).
+  SoundGroup group() const { return group_; }
+  void setGroup(SoundGroup group);
+  // What is heard of the main clip now (AudioSystem::gain of its voice; 0 when it does not play).
+  float heardVolume() const;
   bool mute() const { return mute_; }
   void setMute(bool mute);
   // Starts playing whenever the source becomes enabled on an active object.
@@ -64,6 +70,7 @@ class AudioSource : public Component {
   AudioClipRef clip_;
   float volume_ = 1.0f;
   bool loop_ = false;
+  SoundGroup group_ = SoundGroup::Effects;
   bool mute_ = false;
   bool playOnAwake_ = false;
   float spatialBlend_ = 0.0f;

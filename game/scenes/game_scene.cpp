@@ -135,6 +135,7 @@ MapLoader* buildGameScene(engine::Scene& scene) {
   auto& source = music.addComponent<engine::AudioSource>();
   source.setLoop(true);
   source.setVolume(0.6f);
+  source.setGroup(engine::SoundGroup::Music);
   auto& manager = music.addComponent<GameMusicManager>();
   manager.loadDefaultClips();
 

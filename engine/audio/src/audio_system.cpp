@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct AudioState {
   uint64_t nextId = 1;
   double clock = 0;  // real seconds the voices have advanced
   float listener = 1.0f;
+  std::array<float, 2> groups{1.0f, 1.0f};  // by SoundGroup
   bool suspended = false;
 };
 
@@ -40,7 +42,8 @@ Voice* find(AudioSystem::VoiceId id) {
 }
 
 float gainOf(const Voice& v) {
-  return v.mute ? 0.0f : v.volume * state().listener;
+  const AudioState& s = state();
+  return v.mute ? 0.0f : v.volume * s.groups[static_cast<size_t>(v.group)] * s.listener;
 }
 
 void perFrameHook() {
@@ -57,6 +60,18 @@ void AudioListener::setVolume(float volume) {
 
 float AudioListener::volume() {
   return state().listener;
+}
+
+void AudioListener::setGroupVolume(SoundGroup group, float volume) {
+  AudioState& s = state();
+  s.groups[static_cast<size_t>(group)] = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+  for (Voice& v : s.voices) {
+    if (v.group == group) s.backend->setGain(v, gainOf(v));
+  }
+}
+
+float AudioListener::groupVolume(SoundGroup group) {
+  return state().groups[static_cast<size_t>(group)];
 }
 
 void AudioSystem::install(Engine& engine, bool headless) {
@@ -154,6 +169,18 @@ void AudioSystem::setVolume(VoiceId voice, float volume) {
     v->volume = std::clamp(volume, 0.0f, 1.0f);
     state().backend->setGain(*v, gainOf(*v));
   }
+}
+
+void AudioSystem::setGroup(VoiceId voice, SoundGroup group) {
+  if (Voice* v = find(voice); v && v->group != group) {
+    v->group = group;
+    state().backend->setGain(*v, gainOf(*v));
+  }
+}
+
+float AudioSystem::gain(VoiceId voice) {
+  const Voice* v = find(voice);
+  return v ? gainOf(*v) : 0.0f;
 }
 
 void AudioSystem::setMute(VoiceId voice, bool mute) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 
 namespace engine::detail {
@@ -16,6 +17,7 @@ struct Voice {
   AudioClipRef clip;
   int64_t position = 0;  // sample frames of the clip
   float volume = 1.0f;
+  SoundGroup group = SoundGroup::Effects;
   bool loop = false;
   bool mute = false;
   bool paused = false;
