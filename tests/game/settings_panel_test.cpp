@@ -18,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/system_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/texture.h"
 #include "engine/storage/preferences.h"
@@ -294,6 +295,31 @@ TEST_F(SettingsPanelTest, TheTouchSlidersMoveTheLiveViewAndClearTheBoxWhileHeld)
   engine.runFrames(6);
   EXPECT_FLOAT_EQ(p.box->getComponent<engine::Image>()->color().a, 1.0f);
   EXPECT_NE(controlsFile().find("size = 1.3\n"), std::string::npos) << controlsFile();
+}
+
+TEST_F(SettingsPanelTest, FullscreenSwitchesTheWindowIsSavedAndComesBackAtTheNextStart) {
+  bool full = false;
+  std::vector<bool> asked;
+  engine::SystemServices::setFullscreenHandler({[&] { return full; }, [&](bool on) {
+                                                  asked.push_back(on);
+                                                  full = on;
+                                                  return true;
+                                                }});
+  openAt(1280, 720);
+  GameObject& button = part("FullscreenButton");
+  ASSERT_TRUE(button.getComponent<engine::Button>()->interactable());
+  click(button);
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_EQ(button.getComponentInChildren<engine::Text>()->text(), "开");
+  EXPECT_EQ(engine::Preferences::instance().getInt(game::PlayerSettings::kFullscreenKey), 1);
+  // A new start in a window: fullscreen again.
+  full = false;
+  game::PlayerSettings::load();
+  EXPECT_EQ(asked, (std::vector<bool>{true, true}));
+  engine::SystemServices::setFullscreenHandler({});
+  // Without a window there is nothing to switch: the button stays but cannot be pressed.
+  openAt(1280, 720);
+  EXPECT_FALSE(part("FullscreenButton").getComponent<engine::Button>()->interactable());
 }
 
 TEST(PlayerSettings, ADamagedValueFallsBackToItsDefaultWithOneLogLine) {
