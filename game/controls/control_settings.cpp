@@ -24,6 +24,13 @@ ControlValues& values() {
   return v;
 }
 
+// The text whose faults were last logged: reading the same file again (at start, then at each level)
+// says nothing new.
+std::string& loggedText() {
+  static std::string text;
+  return text;
+}
+
 uint64_t& revisionCounter() {
   static uint64_t r = 0;
   return r;
@@ -271,7 +278,10 @@ void ControlSettings::load() {
   text << in.rdbuf();
   std::vector<std::string> errors;
   values() = parse(text.str(), errors);
-  for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
+  if (!errors.empty() && loggedText() != text.str()) {
+    for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
+    loggedText() = text.str();
+  }
   applyBindings(values());
   changed();
 }
@@ -299,6 +309,7 @@ bool ControlSettings::save() {
 
 void ControlSettings::resetForTests() {
   values() = ControlValues();
+  loggedText().clear();
   applyBindings(values());
   changed();
 }

@@ -67,7 +67,8 @@ class ControlSettings {
   // Counts the changes made through the setters, load() and the resets.
   static uint64_t revision();
 
-  // Reads the file from the user data directory (missing: defaults) and binds the keys.
+  // Reads the file from the user data directory (missing: defaults) and binds the keys. The faults of
+  // a file are logged once, not again each time the same text is read.
   static void load();
   // Writes the values in use to the file; false and an error line when it cannot be written.
   static bool save();

@@ -404,6 +404,27 @@ TEST(ControlSettingsRebind, AKeyTakenFromAnotherActionIsSwappedSoNoneIsLeftWitho
   engine::Input::reset();
 }
 
+TEST(ControlSettingsFile, ADamagedLineIsLoggedOnceHoweverOftenTheFileIsRead) {
+  engine::Engine engine;
+  engine::Input::install(engine);
+  const auto dir = std::filesystem::temp_directory_path() / ("brickland-controls-once-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  engine::UserData::setDirectory(dir);
+  std::filesystem::create_directories(dir);
+  game::ControlSettings::resetForTests();
+  { std::ofstream(game::ControlSettings::filePath()) << "touch = sometimes\njump = x\n"; }
+  engine::LogCapture log;
+  game::ControlSettings::load();  // at start
+  game::ControlSettings::load();  // and when a level starts
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(game::ControlSettings::touchMode(), game::TouchControlsMode::Auto);
+  EXPECT_EQ(game::ControlSettings::keysOf(Action::Jump), std::vector<Key>{Key::X}) << "the rest of the file counts";
+  game::ControlSettings::resetForTests();
+  engine::Input::reset();
+  engine::UserData::resetDirectory();
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ControlSettingsFile, TheTouchChoiceIsOneLineOfItsOwn) {
   struct Case {
     const char* text;
