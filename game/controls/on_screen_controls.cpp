@@ -139,12 +139,8 @@ void OnScreenControls::update() {
     setShown(mode == TouchControlsMode::Always);
     return;
   }
-  // Fingers only: a desktop's mouse is no touch (SDL's touch-made mouse events never reach here).
-  bool touched = false;
-  for (const engine::Pointer& p : engine::Input::pointers()) {
-    if (p.id > 0 && p.pressedThisFrame) touched = true;
-  }
-  if (touched) {
+  // Touches only: a desktop's mouse click is none.
+  if (engine::Input::touchedThisFrame()) {
     setTouchSeen(true);
     setShown(true);
     return;

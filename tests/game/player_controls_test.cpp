@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -168,6 +170,49 @@ TEST_F(OnScreenControlsTest, OnADesktopTheyWaitForAFingerAndAMouseClickNeverBrin
   EXPECT_TRUE(controls().shown);
   EXPECT_TRUE(game::OnScreenControls::touchSeen());
   EXPECT_TRUE(hero().walkActivated);
+}
+
+TEST_F(OnScreenControlsTest, FromTheWindowAMouseClickLeavesThemHiddenAndAFingerOrATouchMadeClickShowsThem) {
+  game::OnScreenControls::setTouchSeen(false);
+  engine::Input::setWindowSize(1280, 720);
+  auto mouse = [](uint32_t type, uint32_t which) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640;
+    e.button.y = 360;
+    return e;
+  };
+  auto finger = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    return e;
+  };
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;  // none: a key press instead
+    bool shown;
+  } steps[] = {
+      {"a mouse click", {mouse(SDL_MOUSEBUTTONDOWN, 0), mouse(SDL_MOUSEBUTTONUP, 0)}, false},
+      {"a finger", {finger(SDL_FINGERDOWN), finger(SDL_FINGERUP)}, true},
+      {"a key", {}, false},
+      {"a mouse click SDL made from a touch",
+       {mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID), mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID)}, true},
+  };
+  for (const Step& step : steps) {
+    if (step.events.empty()) engine::Input::playScript(InputScript().holdAction(0, Action::Down, 1));
+    for (const SDL_Event& e : step.events) {
+      engine::Input::handleSdlEvent(&e);
+      engine.frame();
+    }
+    engine.frame();
+    EXPECT_EQ(controls().shown, step.shown) << step.what;
+  }
 }
 
 TEST_F(OnScreenControlsTest, TheTouchSettingForcesThemOnOrOff) {
