@@ -44,6 +44,7 @@ constexpr float kMargin = 8.0f;
 constexpr float kFont = 17.0f;
 constexpr float kLeftX = -150.0f, kRightX = 150.0f;  // column centres
 constexpr size_t kActions = static_cast<size_t>(Action::Count);
+constexpr float kDim = 0.6f, kClearDim = 0.88f;  // the dimmer's alpha, and while the box is clear
 
 engine::Ref<SettingsPanel>& openRef() {
   static engine::Ref<SettingsPanel> panel;
@@ -357,6 +358,8 @@ void SettingsPanel::seeThrough() {
   };
   const bool clear = tuning(sizeSlider) || tuning(opacitySlider);
   if (auto* image = box->getComponent<engine::Image>()) image->setColor({1, 1, 1, clear ? 0.3f : 1.0f});
+  // The layer under the controls darkens meanwhile, so what is behind the panel does not show too.
+  if (auto* dim = getComponent<engine::Image>()) dim->setColor({0, 0, 0, clear ? kClearDim : kDim});
 }
 
 void SettingsPanel::lateUpdate() {
@@ -492,7 +495,7 @@ struct Builder {
 SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions& options) {
   engine::CreationBatch batch;
   GameObject& root = fullObject(parent, "SettingsGUI");
-  addImage(root, {}, {0, 0, 0, 0.6f});  // dims and blocks what is behind
+  addImage(root, {}, {0, 0, 0, kDim});  // dims and blocks what is behind
   GameObject& previewLayer = fullObject(root, "TouchPreview");
   OnScreenControls& preview = buildOnScreenControlsPreview(previewLayer);
   GameObject& box = uiObject(root, "Box", {0.5f, 0.5f}, {}, kBoxSize);
