@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/monetisation/advert_panel.h"
 #include "game/ui/settings_panel.h"
 
 namespace game {
@@ -104,7 +105,8 @@ void KeyboardMenu::update() {
   for (const auto& blocker : blockers) {
     if (blocker && blocker->activeInHierarchy()) return;
   }
-  if (SettingsPanel::takesInput()) return;
+  // An advert covers everything: no key presses what is under it.
+  if (SettingsPanel::takesInput() || AdvertPanel::showing()) return;
   const MenuKeys keys = MenuKeys::read();
   if (!usable(focus)) {
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {

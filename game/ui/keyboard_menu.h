@@ -2,7 +2,8 @@
 // Keyboard and gamepad steering of a panel of buttons: the arrows or the d-pad move a highlight over
 // the buttons in their order, Enter (or Space, or the gamepad's A) presses the highlighted one. The
 // highlight appears at the first arrow press, so a mouse player never sees it. The menu does nothing
-// while one of its blockers is shown, or while the settings panel takes the keys.
+// while one of its blockers is shown, while the settings panel takes the keys, or while an advert
+// covers the screen.
 
 #include <vector>
 

@@ -25,6 +25,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/player_settings.h"
+#include "game/monetisation/advert_panel.h"
 #include "game/ui/keyboard_menu.h"
 #include "game/ui/menu_widgets.h"
 
@@ -368,6 +369,7 @@ void SettingsPanel::lateUpdate() {
 }
 
 void SettingsPanel::update() {
+  if (AdvertPanel::showing()) return;  // it covers the panel
   if (capturing_ >= 0) {
     if (engine::Time::frameCount() <= captureFrame_) return;  // the press that started it is no key
     for (size_t k = 1; k < static_cast<size_t>(Key::Count); ++k) {

@@ -31,6 +31,8 @@
 #include "game/controls/control_settings.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/player_settings.h"
+#include "game/monetisation/advert_panel.h"
+#include "game/ui/menu_widgets.h"
 #include "game/ui/keyboard_menu.h"
 #include "game/ui/settings_panel.h"
 
@@ -320,6 +322,33 @@ TEST_F(SettingsPanelTest, FullscreenSwitchesTheWindowIsSavedAndComesBackAtTheNex
   // Without a window there is nothing to switch: the button stays but cannot be pressed.
   openAt(1280, 720);
   EXPECT_FALSE(part("FullscreenButton").getComponent<engine::Button>()->interactable());
+}
+
+TEST_F(SettingsPanelTest, AMenuSteeredByKeysPressesNothingUnderAnAdvert) {
+  display = engine::createOffscreenBackend(1280, 720);
+  GameObject& canvas = engine::SceneManager::activeScene().createObject("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  GameObject& panelObject = game::menu::fullObject(canvas, "Panel");
+  GameObject& button = game::menu::uiObject(panelObject, "Button", {0.5f, 0.5f}, {}, {150, 50});
+  game::menu::addImage(button, {});
+  int clicks = 0;
+  game::menu::addButton(button, [&] { ++clicks; });
+  auto& keys = panelObject.addComponent<game::KeyboardMenu>();
+  keys.buttons = {&button};
+  engine.runFrames(1);
+  game::AdvertPanel::setSeconds(1.0f);
+  game::AdvertPanel::Show(game::AdvertPanel::Kind::Interstitial, nullptr);
+  ASSERT_TRUE(game::AdvertPanel::showing());
+  tap(Key::Down);
+  tap(Key::Enter);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(keys.focusShown);
+  engine.runFrames(70);
+  ASSERT_FALSE(game::AdvertPanel::showing());
+  tap(Key::Down);
+  tap(Key::Enter);
+  EXPECT_EQ(clicks, 1);
+  game::AdvertPanel::setSeconds(game::AdvertPanel::kDefaultSeconds);
 }
 
 TEST(PlayerSettings, ADamagedValueFallsBackToItsDefaultWithOneLogLine) {
