@@ -24,7 +24,9 @@
 #include "engine/storage/user_data.h"
 #include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
+#include "game/controls/control_settings.h"
 #include "game/core/level_report.h"
+#include "game/core/player_settings.h"
 #include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
@@ -214,6 +216,9 @@ int main(int argc, char** argv) {
     engine::SoundLibrary::synthesizeInBackground();
   }
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
+  // The player's settings, before the first scene: volumes, fullscreen and keys.
+  game::PlayerSettings::load();
+  game::ControlSettings::load();
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
   if (!recordFile.empty()) {

@@ -26,6 +26,8 @@ class AudioSource : public Component {
   void setVolume(float volume);  // 0..1
   bool loop() const { return loop_; }
   void setLoop(bool loop);
+  // What is heard of the main clip now (AudioSystem::gain of its voice; 0 when it does not play).
+  float heardVolume() const;
   bool mute() const { return mute_; }
   void setMute(bool mute);
   // Starts playing whenever the source becomes enabled on an active object.

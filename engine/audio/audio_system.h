@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 
 namespace engine {
 
@@ -45,6 +46,10 @@ class AudioSystem {
   static void setPaused(VoiceId voice, bool paused);
   static void setVolume(VoiceId voice, float volume);
   static void setMute(VoiceId voice, bool mute);
+  // The group whose volume applies (effects when never set).
+  static void setGroup(VoiceId voice, AudioGroup group);
+  // What is heard of the voice: its volume × its group's × the listener's (0 when muted or gone).
+  static float gain(VoiceId voice);
   static void setLoop(VoiceId voice, bool loop);
   // Sample frame of the voice's clip (clamped to the clip); 0 for no voice.
   static void seek(VoiceId voice, int64_t frame);

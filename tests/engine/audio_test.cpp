@@ -286,6 +286,44 @@ TEST_F(AudioTest, ListenerVolumeIsClampedAndSilencesWithoutStopping) {
   AudioListener::setVolume(1);
 }
 
+TEST_F(AudioTest, GroupVolumesScaleTheirVoicesUnderTheListener) {
+  AudioSource& music = engine::SceneManager::activeScene().createObject("Music").addComponent<AudioSource>(silence(44100));
+  music.setGroup(AudioGroup::Music);
+  music.setVolume(0.6f);
+  music.setLoop(true);
+  music.play();
+  AudioSource& fx = engine::SceneManager::activeScene().createObject("Fx").addComponent<AudioSource>(silence(44100));
+  fx.play();
+  fx.playOneShot(silence(4410), 0.5f);
+  const AudioSystem::VoiceId loose = AudioSystem::playOneShot(silence(4410), 0.8f);
+  struct Case {
+    float music, effects, listener;
+  } cases[] = {{1, 1, 1}, {0.4f, 1, 1}, {0.4f, 0.25f, 1}, {0, 1, 0.5f}, {0.4f, 0.25f, 0}, {0.4f, 0.25f, 1}};
+  for (const Case& c : cases) {
+    AudioSystem::setGroupVolume(AudioGroup::Music, c.music);
+    AudioSystem::setGroupVolume(AudioGroup::Effects, c.effects);
+    AudioListener::setVolume(c.listener);
+    EXPECT_NEAR(music.heardVolume(), 0.6f * c.music * c.listener, 1e-6f);
+    EXPECT_NEAR(fx.heardVolume(), c.effects * c.listener, 1e-6f);
+    EXPECT_NEAR(AudioSystem::gain(loose), 0.8f * c.effects * c.listener, 1e-6f) << "a loose one-shot is an effect";
+  }
+  // Muting by the listener keeps the group volumes, and the voices play on.
+  AudioListener::setVolume(0);
+  EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Music), 0.4f);
+  EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Effects), 0.25f);
+  EXPECT_TRUE(music.isPlaying());
+  AudioListener::setVolume(1);
+  EXPECT_NEAR(music.heardVolume(), 0.24f, 1e-6f);
+  // A source that moves to another group takes its voices along.
+  fx.setGroup(AudioGroup::Music);
+  EXPECT_NEAR(fx.heardVolume(), 0.4f, 1e-6f);
+  AudioSystem::setGroupVolume(AudioGroup::Music, 2);
+  EXPECT_EQ(AudioSystem::groupVolume(AudioGroup::Music), 1.0f) << "clamped";
+  EXPECT_NEAR(fx.heardVolume(), 1.0f, 1e-6f);
+  AudioSystem::setGroupVolume(AudioGroup::Effects, 1);
+  AudioListener::setVolume(1);
+}
+
 TEST_F(AudioTest, SuspendedMixerFreezesEveryVoice) {
   const auto v = AudioSystem::playOneShot(silence(44100));
   engine.runFrames(10);

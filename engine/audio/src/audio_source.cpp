@@ -28,23 +28,19 @@ void AudioSource::setVolume(float volume) {
   for (const OneShot& o : oneShots_) AudioSystem::setVolume(o.voice, volume_ * o.scale);
 }
 
-void AudioSource::setGroup(AudioGroup group) {
-  if (group == group_) return;
-  group_ = group;
-  // A voice keeps the group it started with; what plays now moves over by starting again in place.
-  if (voice_ && AudioSystem::exists(voice_)) {
-    const int64_t at = AudioSystem::position(voice_);
-    const bool paused = AudioSystem::isPaused(voice_);
-    AudioSystem::stop(voice_);
-    voice_ = AudioSystem::start(clip_, volume_, loop_, mute_, group_);
-    AudioSystem::seek(voice_, at);
-    if (paused) AudioSystem::setPaused(voice_, true);
-  }
-}
-
 void AudioSource::setLoop(bool loop) {
   loop_ = loop;
   AudioSystem::setLoop(voice_, loop);
+}
+
+void AudioSource::setGroup(AudioGroup group) {
+  group_ = group;
+  AudioSystem::setGroup(voice_, group);
+  for (const OneShot& o : oneShots_) AudioSystem::setGroup(o.voice, group);
+}
+
+float AudioSource::heardVolume() const {
+  return AudioSystem::gain(voice_);
 }
 
 void AudioSource::setMute(bool mute) {

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -182,6 +183,18 @@ void AudioSystem::setVolume(VoiceId voice, float volume) {
     v->volume = std::clamp(volume, 0.0f, 1.0f);
     state().backend->setGain(*v, gainOf(*v));
   }
+}
+
+void AudioSystem::setGroup(VoiceId voice, AudioGroup group) {
+  if (Voice* v = find(voice); v && v->group != group) {
+    v->group = group;
+    state().backend->setGain(*v, gainOf(*v));
+  }
+}
+
+float AudioSystem::gain(VoiceId voice) {
+  const Voice* v = find(voice);
+  return v ? gainOf(*v) : 0.0f;
 }
 
 void AudioSystem::setMute(VoiceId voice, bool mute) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 
 namespace engine::detail {
