@@ -290,7 +290,10 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
     auto d = nlohmann::ordered_json::parse(r.body)["data"];
     std::lock_guard<std::mutex> lock(mutex);
     stored[d["key"]] = {d["version"].get<int64_t>(), d["content"].get<std::string>()};
-    return Reply{200, R"({"ret":"ok","token":"tok-SECRET-3"})"};
+    // Answers carry secrets in shapes no call site masks: JSON in a JSON string, a signed URL, a header.
+    return Reply{200, R"({"ret":"ok","token":"tok-SECRET-3","data":"{\"session\":\"{\\\"jwt\\\":\\\"tok-SECRET-4\\\"}\"}",)"
+                      R"("next":"https://h.example/p?debug&access_token=tok-SECRET-5#sig=tok-SECRET-6",)"
+                      R"("headers":[["Authorization","Bearer tok-SECRET-7"]]})"};
   });
   server.on("POST", kRead, [&](const sdktest::SeenRequest& r) {
     const std::string key = nlohmann::ordered_json::parse(r.body)["data"]["key"];
@@ -307,6 +310,7 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
   a.Initialize(
       api.user_id, api.user_token, [&] { ++begins; }, [&] { ++ends; });
   a.SetArchiveData("progress", 1711634707123, R"({"level":12})");
+  a.SetArchiveData("login", 1711634707124, "user=t&password=tok-SECRET-8");
   a.UploadSyncArchive();
   ASSERT_TRUE(settle([&] { return ends == 1; }));
   std::string content;
@@ -318,6 +322,7 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
   EXPECT_EQ(version, 1711634707123);
   EXPECT_TRUE(log.contains("[BaseSdk] HttpPost url:"));
   EXPECT_TRUE(log.contains("\"user_token\":\"***\"")) << "the token is there, masked";
+  EXPECT_TRUE(log.contains("password=***"));
   for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   SdkPreference::SetGlobal(nullptr);
 }

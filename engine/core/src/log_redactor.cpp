@@ -357,6 +357,13 @@ Span valueOfName(std::string_view t, size_t nameBegin, size_t nameEnd, bool code
 
 std::string redactAt(std::string_view text, int depth);
 
+bool isNumber(std::string_view s) {
+  for (char c : s) {
+    if ((c < '0' || c > '9') && c != '.' && c != '-') return false;
+  }
+  return true;
+}
+
 // Double-quoted literals that hold escapes are decoded and searched as texts of their own (JSON in
 // a JSON string); a literal with a secret is written again, masked. A literal that decodes to a
 // secret name ("\u0074oken") is written plainly so that the name patterns see it.
@@ -447,7 +454,7 @@ std::string patternPass(std::string_view t, int depth) {
         continue;
       }
     }
-    if (run.size() > kMaxNameLength) {
+    if (run.size() > kMaxNameLength || run.size() < 2 || isNumber(run)) {
       out.append(run);
       i = j;
       continue;
