@@ -103,6 +103,22 @@ TEST_F(H5AudioTest, ScriptBackEndsSendOneCompactCommandPerOperation) {
                 R"(PRE_DOWNLOAD_AUDIO_FILES {"urls":["a","b"],"call_back_id":)" + id,
             }));
   EXPECT_FLOAT_EQ(audio.GetVolume("v"), 0.25f);
+  // Floats go out in their shortest text, not widened to double.
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  for (const FloatCase& c : {FloatCase{0.3f, "0.3"}, FloatCase{0.1f, "0.1"}, FloatCase{1.0f / 3.0f, "0.33333334"},
+                             FloatCase{2.0f, "2.0"}, FloatCase{1e-7f, "1e-07"}, FloatCase{123456.79f, "123456.79"}}) {
+    script->calls.clear();
+    audio.SetVolume("u1", c.value);
+    audio.Seek("u1", c.value);
+    ASSERT_EQ(script->calls.size(), 2u);
+    EXPECT_EQ(script->calls[0], std::string(R"(SET_VOLUME {"url":"u1","volume":)") + c.text + "}");
+    EXPECT_EQ(script->calls[1], std::string(R"(SEEK {"url":"u1","position":)") + c.text + "}");
+    const auto back = nlohmann::ordered_json::parse(script->calls[0].substr(script->calls[0].find('{')));
+    EXPECT_EQ(back["volume"].get<float>(), c.value) << "reads back as the same float";
+  }
   EXPECT_FLOAT_EQ(audio.GetCurrentTime("x"), 2.5f);
   EXPECT_FLOAT_EQ(audio.GetClipLength("x"), 7.0f);
   int64_t size = -1;

@@ -117,6 +117,7 @@ TEST_F(OrbManagerTest, EveryRequestIsOneMessageWithItsCodeAndPayload) {
       {[](auto& i) { i.ClearGameArchive("3"); }, 31, "3"},
       {[](auto& i) { i.ShowHiddenVideo(); }, 32, ""},
       {[](auto& i) { i.ShowFloatIcon(0.5f, -2.0f); }, 34, R"({"PosX":0.5,"PosY":-2.0})"},
+      {[](auto& i) { i.ShowFloatIcon(0.3f, 0.1f); }, 34, R"({"PosX":0.3,"PosY":0.1})"},
       {[](auto& i) { i.HideFloatIcon(); }, 35, ""},
       {[](auto& i) { i.CentermutualPush(3); }, 37, "3"},
       {[](auto& i) { i.setUserProperty(R"({"vip":1})"); }, 38, R"({"vip":1})"},
