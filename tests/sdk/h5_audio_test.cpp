@@ -294,6 +294,13 @@ TEST_F(H5AudioKilnTest, FailedDownloadsAndUndecodableFilesLeaveNothingInTheCache
   ASSERT_TRUE(pump([&] { return !error.empty(); }));
   EXPECT_TRUE(log.contains("下载失败：url:" + url("/missing.wav") + "  error:"));
   EXPECT_TRUE(cacheFiles().empty());
+  // A signed address: the line keeps the address and masks the signature.
+  error.clear();
+  const std::string sig = url("/missing.mp3") + "?Expires=1&Signature=sig-SECRET-1&token=sig-SECRET-2";
+  kiln->PreDownloadAudioFiles({sig}, nullptr, [&](const std::string& e) { error = e; });
+  ASSERT_TRUE(pump([&] { return !error.empty(); }));
+  EXPECT_TRUE(log.contains("下载失败：url:" + url("/missing.mp3") + "?Expires=1&Signature=***&token=***"));
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   kiln->Play(url("/missing.wav"));
   pump([] { return false; }, 0.1);
   EXPECT_FLOAT_EQ(kiln->GetCurrentTime(url("/missing.wav")), -1.0f);
