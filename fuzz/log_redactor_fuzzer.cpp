@@ -8,6 +8,14 @@
 
 #include "engine/core/log_redactor.h"
 
+namespace {
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   (void)engine::LogRedactor::redact(text);
@@ -16,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string secret = "ZqX7fuzzSecret93";
   const size_t half = size / 2;
   const std::string line = text.substr(0, half) + " {\"access_token\":\"" + secret + "\"} " + text.substr(half);
-  if (engine::LogRedactor::redact(line).find(secret) != std::string::npos) std::abort();
+  // The input may hold the same characters itself; the placed one at least must go.
+  if (count(engine::LogRedactor::redact(line), secret) > count(text, secret)) std::abort();
   return 0;
 }

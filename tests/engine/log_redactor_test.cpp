@@ -208,6 +208,8 @@ TEST(LogRedactor, TheLinesTheSdkWritesAreMasked) {
       {R"({"token":["a","b"],"uid":1})", R"({"token":***,"uid":1})"},
       {"pass%77ord=abcDEF123&x=1", "pass%77ord=***&x=1"},
       {R"({"code":0,"codeMsg":"ok","auth_code":"abcDEF123"})", R"({"code":0,"codeMsg":"ok","auth_code":"***"})"},
+      // A pair's value found behind another string: what lies between is searched as well.
+      {R"(['token','x {"jwt":"abcDEF123"} y':'v1'])", R"(['token','x {"jwt":"***"} y':'***'])"},
   };
   for (const Case& c : cases) EXPECT_EQ(LogRedactor::redact(c.line), c.expected) << c.line;
 }

@@ -489,7 +489,10 @@ std::string patternPass(std::string_view t, int depth) {
       i = j;
       continue;
     }
-    out.append(t.substr(i, v.begin - i));
+    // What stands between the name and its value is searched too: a header pair's value may sit
+    // behind another string ({"name":"X-Auth","value":"x"}).
+    out.append(run);
+    out += patternPass(t.substr(j, v.begin - j), depth);
     out += LogRedactor::kMask;
     i = v.end;
   }
