@@ -31,7 +31,8 @@ void BM_LongArchiveLine(benchmark::State& state) {
   std::string archive = R"({"WriteTime":1711634707123,"Items":[)";
   for (int i = 0; archive.size() < 64 * 1024; ++i) {
     if (i) archive += ",";
-    archive += R"({"key":"level)" + std::to_string(i) + R"(","version":1711634707123,"content":"{\"stars\":3,\"score\":12345}"})";
+    archive += R"({"key":"level)" + std::to_string(i) +
+               R"(","version":1711634707123,"content":"{\"stars\":3,\"score\":12345}"})";
   }
   archive += "]}";
   std::string escaped;
@@ -39,8 +40,9 @@ void BM_LongArchiveLine(benchmark::State& state) {
     if (c == '"' || c == '\\') escaped.push_back('\\');
     escaped.push_back(c);
   }
-  const std::string line = R"([BaseSdk] HttpPost url:https://h.example/api/game_user/sync_game_archive data:{"archive":")" +
-                           escaped + R"(","version":1711634707123,"token":"tok-8f2e61aa90"})";
+  const std::string line =
+      R"([BaseSdk] HttpPost url:https://h.example/api/game_user/sync_game_archive data:{"archive":")" + escaped +
+      R"(","version":1711634707123,"token":"tok-8f2e61aa90"})";
   for (auto _ : state) benchmark::DoNotOptimize(engine::LogRedactor::redact(line));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }

@@ -148,7 +148,7 @@ class QGPCloudArchive : public engine::Component,
   bool resyncWhenDone_ = false;  // a sync fell due while a batch was on its way
   SdkAction _onSyncBegin;
   SyncEndAction _onSyncEnd;
-  int failedSyncs_ = 0;  // batches failed in a row
+  int failedSyncs_ = 0;                     // batches failed in a row
   std::set<std::string> unreadableRoutes_;  // routes whose last 200 answer was not a JSON object
 };
 

@@ -86,10 +86,10 @@ class Generator {
   // A secret name as a writer may spell it.
   std::string name(bool inJsonString) {
     static const std::vector<std::string> kNames = {
-        "token",       "access_token", "user_token", "refresh-token", "sessionToken", "session_id", "password",
-        "passwd",      "pwd",          "secret",     "client_secret", "api_key",      "X-Api-Key",  "X-Client-Key",
-        "X-Auth",      "Authorization", "jwt",       "code",          "auth_code",    "ticket",     "密码",
-        "sign",        "signature",    "cookie",     "sid",           "aes_key",      "credentials", "otp"};
+        "token",  "access_token",  "user_token", "refresh-token", "sessionToken", "session_id",  "password",
+        "passwd", "pwd",           "secret",     "client_secret", "api_key",      "X-Api-Key",   "X-Client-Key",
+        "X-Auth", "Authorization", "jwt",        "code",          "auth_code",    "ticket",      "密码",
+        "sign",   "signature",     "cookie",     "sid",           "aes_key",      "credentials", "otp"};
     std::string n = kNames[static_cast<size_t>(pick(static_cast<int>(kNames.size())))];
     switch (pick(5)) {
       case 0:  // random case
@@ -99,7 +99,8 @@ class Generator {
         break;
       case 1: {  // one letter percent-encoded ("pass%77ord")
         const size_t at = static_cast<size_t>(pick(static_cast<int>(n.size())));
-        if (static_cast<unsigned char>(n[at]) < 0x80) n = n.substr(0, at) + pct(n.substr(at, 1), true) + n.substr(at + 1);
+        if (static_cast<unsigned char>(n[at]) < 0x80)
+          n = n.substr(0, at) + pct(n.substr(at, 1), true) + n.substr(at + 1);
         break;
       }
       case 2:  // one letter as a JSON \u escape, where the name stands in a JSON string
@@ -124,32 +125,58 @@ class Generator {
     const std::string other = pick(2) ? R"("uid":42,)" : "";
     const std::string after = pick(2) ? R"(,"level":3)" : "";
     switch (pick(26)) {
-      case 0: return "{" + other + "\"" + jn + "\":\"" + s + "\"" + after + "}";
-      case 1: return "{" + other + "\"" + jn + "\": [\"x\",\"" + s + "\"]" + after + "}";
-      case 2: return "{\"" + jn + "\":{\"v\":\"" + s + "\",\"w\":1}" + after + "}";
-      case 3: return "{'" + n + "':'" + s + "'}";
-      case 4: return "https://h.example/p?a=1&" + n + "=" + pct(s, false) + "&b=2";
-      case 5: return "https://h.example/p?debug&" + n + "=" + pct(s, false);
-      case 6: return "https://h.example/p?=x&" + n + "=" + pct(s, false);
-      case 7: return "https://h.example/cb#" + n + "=" + pct(s, false) + "&state=1";
-      case 8: return "https://h.example/p;" + n + "=" + pct(s, false) + "/q?x=1";
-      case 9: return "https://" + pct(s, false) + "@h.example/p";
-      case 10: return "https://user:" + pct(s, false) + "@h.example/p";
-      case 11: return "remember&" + n + "=" + pct(s, false);
-      case 12: return "user=a;" + n + "=" + s;
-      case 13: return pct("user=a&" + n + "=" + s, pick(2) == 0);
-      case 14: return "sid=abc; " + n + "=" + s + "; path=/";
-      case 15: return "Authorization: Bearer " + s;
-      case 16: return "POST /api HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + s + "\r\n\r\n{}";
-      case 17: return "[[\"Accept\",\"*/*\"],[\"" + jn + "\",\"" + s + "\"]]";
-      case 18: return "[{\"name\":\"" + jn + "\",\"value\":\"" + s + "\"}]";
-      case 19: return "{\"headers\":{\"Accept\":\"a\",\"" + jn + "\":\"" + s + "\"}}";
-      case 20: return n + ": " + s;
-      case 21: return "uid=42; " + n + "=" + s;
-      case 22: return "{\"" + jn + "\":\"" + s;  // cut off
-      case 23: return n + "：" + s;              // full-width colon
-      case 24: return "{\"url\":\"https://h.example/p?" + n + "=" + pct(s, false) + "\"}";
-      default: return "{\"" + jn + "\": \"" + s + "\"}\n{\"other\":1}";
+      case 0:
+        return "{" + other + "\"" + jn + "\":\"" + s + "\"" + after + "}";
+      case 1:
+        return "{" + other + "\"" + jn + "\": [\"x\",\"" + s + "\"]" + after + "}";
+      case 2:
+        return "{\"" + jn + "\":{\"v\":\"" + s + "\",\"w\":1}" + after + "}";
+      case 3:
+        return "{'" + n + "':'" + s + "'}";
+      case 4:
+        return "https://h.example/p?a=1&" + n + "=" + pct(s, false) + "&b=2";
+      case 5:
+        return "https://h.example/p?debug&" + n + "=" + pct(s, false);
+      case 6:
+        return "https://h.example/p?=x&" + n + "=" + pct(s, false);
+      case 7:
+        return "https://h.example/cb#" + n + "=" + pct(s, false) + "&state=1";
+      case 8:
+        return "https://h.example/p;" + n + "=" + pct(s, false) + "/q?x=1";
+      case 9:
+        return "https://" + pct(s, false) + "@h.example/p";
+      case 10:
+        return "https://user:" + pct(s, false) + "@h.example/p";
+      case 11:
+        return "remember&" + n + "=" + pct(s, false);
+      case 12:
+        return "user=a;" + n + "=" + s;
+      case 13:
+        return pct("user=a&" + n + "=" + s, pick(2) == 0);
+      case 14:
+        return "sid=abc; " + n + "=" + s + "; path=/";
+      case 15:
+        return "Authorization: Bearer " + s;
+      case 16:
+        return "POST /api HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + s + "\r\n\r\n{}";
+      case 17:
+        return "[[\"Accept\",\"*/*\"],[\"" + jn + "\",\"" + s + "\"]]";
+      case 18:
+        return "[{\"name\":\"" + jn + "\",\"value\":\"" + s + "\"}]";
+      case 19:
+        return "{\"headers\":{\"Accept\":\"a\",\"" + jn + "\":\"" + s + "\"}}";
+      case 20:
+        return n + ": " + s;
+      case 21:
+        return "uid=42; " + n + "=" + s;
+      case 22:
+        return "{\"" + jn + "\":\"" + s;  // cut off
+      case 23:
+        return n + "：" + s;  // full-width colon
+      case 24:
+        return "{\"url\":\"https://h.example/p?" + n + "=" + pct(s, false) + "\"}";
+      default:
+        return "{\"" + jn + "\": \"" + s + "\"}\n{\"other\":1}";
     }
   }
 
@@ -158,16 +185,27 @@ class Generator {
     const int layers = pick(4);
     for (int i = 0; i < layers; ++i) {
       switch (pick(6)) {
-        case 0: text = "{\"save\":\"" + jsonString(text) + "\"}"; break;  // JSON in a JSON string
-        case 1: text = "{\"code\":0,\"data\":\"" + jsonString(text) + "\",\"msg\":\"ok\"}"; break;
-        case 2: text = "https://h.example/cb?next=" + pct(text, false); break;
-        case 3: text = "[" + text + "]"; break;
-        case 4: text = "{\"url\":\"" + jsonString(text) + "\"}"; break;
-        default: break;
+        case 0:
+          text = "{\"save\":\"" + jsonString(text) + "\"}";
+          break;  // JSON in a JSON string
+        case 1:
+          text = "{\"code\":0,\"data\":\"" + jsonString(text) + "\",\"msg\":\"ok\"}";
+          break;
+        case 2:
+          text = "https://h.example/cb?next=" + pct(text, false);
+          break;
+        case 3:
+          text = "[" + text + "]";
+          break;
+        case 4:
+          text = "{\"url\":\"" + jsonString(text) + "\"}";
+          break;
+        default:
+          break;
       }
     }
-    static const std::vector<std::string> kPrefixes = {"", "请求:", "[OrbSDKCallback] type:2 msg:", "msg::::::::::存档",
-                                                       "响应成功:", "下载失败：url:"};
+    static const std::vector<std::string> kPrefixes = {
+        "", "请求:", "[OrbSDKCallback] type:2 msg:", "msg::::::::::存档", "响应成功:", "下载失败：url:"};
     static const std::vector<std::string> kSuffixes = {"", " and some text", "\n{\"next\":2}", "\xff", "  error:404"};
     return kPrefixes[static_cast<size_t>(pick(static_cast<int>(kPrefixes.size())))] + text +
            kSuffixes[static_cast<size_t>(pick(static_cast<int>(kSuffixes.size())))];
@@ -197,8 +235,10 @@ TEST(LogRedactor, TheLinesTheSdkWritesAreMasked) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"[OrbSDKCallback] type:2 msg:uid=42; session_token=abcDEF123", "[OrbSDKCallback] type:2 msg:uid=42; session_token=***"},
-      {R"(msg::::::::::存档{"save":"{\"token\":\"abcDEF123\"}"})", R"(msg::::::::::存档{"save":"{\"token\":\"***\"}"})"},
+      {"[OrbSDKCallback] type:2 msg:uid=42; session_token=abcDEF123",
+       "[OrbSDKCallback] type:2 msg:uid=42; session_token=***"},
+      {R"(msg::::::::::存档{"save":"{\"token\":\"abcDEF123\"}"})",
+       R"(msg::::::::::存档{"save":"{\"token\":\"***\"}"})"},
       {R"([BaseSdk] 响应成功:{"Data":"{\"ret\":\"ok\",\"data\":{\"user\":{\"token\":\"abcDEF123\"}}}"})",
        R"([BaseSdk] 响应成功:{"Data":"{\"ret\":\"ok\",\"data\":{\"user\":{\"token\":\"***\"}}}"})"},
       {"下载失败：url:https://cdn.example/a.mp3?Expires=1&Signature=abcDEF123&Key-Pair-Id=K9  error:404",

@@ -59,7 +59,8 @@ TEST(OrbHooksTest, NoAdvertToastShowsOnTheGamesToastPanel) {
   }
   QGame::OrbSDKManager::SetInterface(std::make_shared<QGame::OrbSDKInterfaceDefault>());  // no video ready
   bool failed = false;
-  QGame::OrbSDKManager::Instance().ShowReward(nullptr, [&] { failed = true; }, nullptr, nullptr, nullptr, nullptr);
+  QGame::OrbSDKManager::Instance().ShowReward(
+      nullptr, [&] { failed = true; }, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(failed);
   engine.frame();
   EXPECT_TRUE(panel.activeSelf());
@@ -74,9 +75,8 @@ TEST(OrbHooksTest, TheCheckBoxPostsOnTheSdksClientEventBusLastListenerFirst) {
   game::InstallOrbHooks();
   std::vector<std::string> heard;
   const int first = QGame::OrbClientEvent::AddListener(
-      game::ToogleHelper::SelectVideo, [&](const QGame::OrbClientEvent::Args& a) {
-        heard.push_back("first:" + std::to_string(a.size()));
-      });
+      game::ToogleHelper::SelectVideo,
+      [&](const QGame::OrbClientEvent::Args& a) { heard.push_back("first:" + std::to_string(a.size())); });
   QGame::OrbClientEvent::AddListener(game::ToogleHelper::SelectVideo,
                                      [&](const QGame::OrbClientEvent::Args&) { heard.push_back("second"); });
   QGame::OrbClientEvent::AddListener(game::ToogleHelper::SelectNoVideo,

@@ -136,7 +136,8 @@ TEST(QRspTest, OnlyTheExactTextOkIsOk) {
 }
 
 TEST(QRspTest, PaymentAndInitialisationResultsAreResponsesOfTheFamily) {
-  const auto pay = QJson::FromJson<PayRsp>(R"({"ret":"ok","error":"","success":true,"productId":"coins_1000","orderId":"o-7"})");
+  const auto pay =
+      QJson::FromJson<PayRsp>(R"({"ret":"ok","error":"","success":true,"productId":"coins_1000","orderId":"o-7"})");
   EXPECT_TRUE(pay.IsOK());
   EXPECT_TRUE(pay.success);
   EXPECT_EQ(pay.productId, "coins_1000");

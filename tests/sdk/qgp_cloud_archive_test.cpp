@@ -334,9 +334,10 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
     std::lock_guard<std::mutex> lock(mutex);
     stored[d["key"]] = {d["version"].get<int64_t>(), d["content"].get<std::string>()};
     // Answers carry secrets in shapes no call site masks: JSON in a JSON string, a signed URL, a header.
-    return Reply{200, R"({"ret":"ok","token":"tok-SECRET-3","data":"{\"session\":\"{\\\"jwt\\\":\\\"tok-SECRET-4\\\"}\"}",)"
-                      R"("next":"https://h.example/p?debug&access_token=tok-SECRET-5#sig=tok-SECRET-6",)"
-                      R"("headers":[["Authorization","Bearer tok-SECRET-7"]]})"};
+    return Reply{200,
+                 R"({"ret":"ok","token":"tok-SECRET-3","data":"{\"session\":\"{\\\"jwt\\\":\\\"tok-SECRET-4\\\"}\"}",)"
+                 R"("next":"https://h.example/p?debug&access_token=tok-SECRET-5#sig=tok-SECRET-6",)"
+                 R"("headers":[["Authorization","Bearer tok-SECRET-7"]]})"};
   });
   server.on("POST", kRead, [&](const sdktest::SeenRequest& r) {
     const std::string key = nlohmann::ordered_json::parse(r.body)["data"]["key"];

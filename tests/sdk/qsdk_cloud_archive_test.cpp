@@ -392,7 +392,7 @@ TEST_F(QSDKCloudArchiveTest, BadAnswersBackOffDoublingToTheCapAndAreLoggedOncePe
   };
   ASSERT_TRUE(settle([&] { return a.Status() == ComparisonStatus::Success && a.Modified(); }));
   const double start = engine::Time::time();  // the archive's clock started here, give or take a frame
-  std::vector<double> uploads;                 // game seconds since then, to a tenth
+  std::vector<double> uploads;                // game seconds since then, to a tenth
   auto advanceUntil = [&](double until) {
     while (engine::Time::time() - start < until - 1e-6) {
       const int before = server.hits(kSync);

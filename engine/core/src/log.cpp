@@ -1,10 +1,10 @@
 #include "engine/core/log.h"
 
-#include "engine/core/log_redactor.h"
-
 #include <cstdio>
-#include <string>
 #include <mutex>
+#include <string>
+
+#include "engine/core/log_redactor.h"
 
 namespace engine {
 namespace {

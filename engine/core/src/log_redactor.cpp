@@ -31,8 +31,8 @@ int hexValue(unsigned char c) {
 
 // "：", the full-width colon of Chinese texts.
 bool isWideColon(std::string_view t, size_t i) {
-  return i + 2 < t.size() && static_cast<unsigned char>(t[i]) == 0xEF &&
-         static_cast<unsigned char>(t[i + 1]) == 0xBC && static_cast<unsigned char>(t[i + 2]) == 0x9A;
+  return i + 2 < t.size() && static_cast<unsigned char>(t[i]) == 0xEF && static_cast<unsigned char>(t[i + 1]) == 0xBC &&
+         static_cast<unsigned char>(t[i + 2]) == 0x9A;
 }
 
 // Bytes of a name or of a word: letters, digits, "_-.%~+" and every byte of a non-ASCII character
@@ -46,8 +46,24 @@ bool isWordByte(std::string_view t, size_t i) {
 // Where a value written without quotes ends.
 bool isBareEnd(unsigned char c) {
   switch (c) {
-    case '&': case ';': case ',': case '#': case '"': case '\'': case '\\': case '}': case ']': case ')':
-    case '<': case '>': case '?': case '|': case ' ': case '\t': case '\r': case '\n':
+    case '&':
+    case ';':
+    case ',':
+    case '#':
+    case '"':
+    case '\'':
+    case '\\':
+    case '}':
+    case ']':
+    case ')':
+    case '<':
+    case '>':
+    case '?':
+    case '|':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
       return true;
     default:
       return false;
@@ -122,12 +138,33 @@ std::string jsonUnescape(std::string_view s) {
     }
     const char e = s[i + 1];
     switch (e) {
-      case '"': case '\\': case '/': case '\'': out.push_back(e); ++i; break;
-      case 'b': out.push_back('\b'); ++i; break;
-      case 'f': out.push_back('\f'); ++i; break;
-      case 'n': out.push_back('\n'); ++i; break;
-      case 'r': out.push_back('\r'); ++i; break;
-      case 't': out.push_back('\t'); ++i; break;
+      case '"':
+      case '\\':
+      case '/':
+      case '\'':
+        out.push_back(e);
+        ++i;
+        break;
+      case 'b':
+        out.push_back('\b');
+        ++i;
+        break;
+      case 'f':
+        out.push_back('\f');
+        ++i;
+        break;
+      case 'n':
+        out.push_back('\n');
+        ++i;
+        break;
+      case 'r':
+        out.push_back('\r');
+        ++i;
+        break;
+      case 't':
+        out.push_back('\t');
+        ++i;
+        break;
       case 'u': {
         int32_t cp = hex4(s, i + 2);
         if (cp < 0) {
@@ -146,7 +183,9 @@ std::string jsonUnescape(std::string_view s) {
         i += used - 1;
         break;
       }
-      default: out.push_back(s[i]); break;
+      default:
+        out.push_back(s[i]);
+        break;
     }
   }
   return out;
@@ -159,11 +198,21 @@ std::string jsonEscape(std::string_view s) {
   for (char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";
@@ -212,9 +261,8 @@ bool isSecretNormalized(std::string_view n) {
     if (n == e) return true;
   }
   static constexpr std::array<std::string_view, 20> kParts{
-      "token",   "passwd",  "password",   "passphrase", "secret", "auth",   "cookie", "session", "signature",
-      "credential", "jwt",  "ticket",     "captcha",    "密码",   "口令",   "令牌",   "密钥",    "凭证",
-      "验证码",  "apikey"};
+      "token", "passwd", "password", "passphrase", "secret", "auth", "cookie", "session", "signature", "credential",
+      "jwt",   "ticket", "captcha",  "密码",       "口令",   "令牌", "密钥",   "凭证",    "验证码",    "apikey"};
   for (std::string_view part : kParts) {
     if (n.find(part) != npos) return true;
   }
