@@ -16,6 +16,7 @@
 #include "game/core/static_strings.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/ui/level_select_world_view.h"
+#include "game/ui/menu_toast.h"
 #include "sdk/qgame_sdk.h"
 
 namespace game {
@@ -54,6 +55,10 @@ void StartGame::onCreated() {
   InitWorldsGUI();
   refreshMoreGames();
   engine::Log::info("[StartGame] menu opened");
+  if (!pendingToast.empty()) {
+    MenuToast::Show(pendingToast);
+    pendingToast.clear();
+  }
 }
 
 void StartGame::update() {

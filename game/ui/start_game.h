@@ -4,6 +4,7 @@
 // and the moves between the main menu and the level select.
 
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -44,6 +45,8 @@ class StartGame : public engine::Component {
   void InitWorldsGUI();
   // The page that opens first: the world of "MAX_UNLOCKED_LVL", within the pages there are.
   static int openingPage();
+  // A message for the next menu opening (a level that could not be opened from the level scene).
+  static inline std::string pendingToast;
   // Shows the more-games button exactly when the SDK offers more games (on each opening of the menu).
   void refreshMoreGames();
 

@@ -15,6 +15,9 @@
 #include "game/audio/game_music_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
+#include "game/ui/level_button.h"
+#include "game/ui/menu_toast.h"
+#include "game/ui/start_game.h"
 #include "scene_test_support.h"
 
 using game::GameManager;
@@ -262,14 +265,14 @@ TEST_F(HudTest, RestartKeepsTheCheckpointAndWaitsForTheIntroAgain) {
 }
 
 TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
-  loadLevel(5);
+  loadLevel(4);
   GameManager& gm = GameManager::Instance();
   gm.checkpointReached = true;
   gm.score = 900;
   gm.mapBoundsMin = 33;
   menus().LoadNextLevel();
   engine.frame();
-  EXPECT_EQ(gm.CurrentLevel, 6);
+  EXPECT_EQ(gm.CurrentLevel, 5);
   EXPECT_EQ(gm.score, 0);
   EXPECT_EQ(gm.mapBoundsMin, 0.0f);
   EXPECT_FALSE(gm.checkpointReached);
@@ -279,8 +282,29 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   menus().GoToMenu();
   engine.frame();
   EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
-  EXPECT_EQ(gm.CurrentLevel, 6);
+  EXPECT_EQ(gm.CurrentLevel, 5);
   EXPECT_EQ(gm.score, 0);
+}
+
+TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
+  // The build has maps for levels 1 to 5 (and 10): after level 5 there is none to open.
+  loadLevel(5);
+  GameManager& gm = GameManager::Instance();
+  gm.score = 900;
+  menus().LoadNextLevel();
+  engine.frame();
+  EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
+  EXPECT_EQ(gm.CurrentLevel, 5);  // never raised to a level that cannot be built
+  EXPECT_EQ(gm.score, 0);
+  engine.frame();
+  engine::GameObject* toast = engine::findObjectByName(game::MenuToast::kObjectName);
+  ASSERT_NE(toast, nullptr);
+  bool said = false;
+  for (engine::Text* t : toast->getComponentsInChildren<engine::Text>()) {
+    said = said || t->text() == game::LevelButton::kNoMapText;
+  }
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(game::StartGame::pendingToast.empty());
 }
 
 TEST_F(HudTest, NextLevelAfterTheLastGoesToTheMenu) {
