@@ -62,6 +62,8 @@ void StartGame::onCreated() {
 }
 
 void StartGame::update() {
+  // The window may change shape at any time; a slide in progress keeps the scale it started with.
+  if (ButtonsGUI && GameManager::Instance().canSlideWorlds) LevelSelectWorldView::fitStrip(*ButtonsGUI);
   if (LevelSelectGUI && LevelSelectGUI->activeSelf() && engine::Input::getActionDown(engine::Action::Pause)) {
     ShowMainMenuGUI();
   }
@@ -124,6 +126,7 @@ void StartGame::InitWorldsGUI() {
     engine::Log::error("[StartGame] the level select has no strip or page template");
     return;
   }
+  LevelSelectWorldView::fitStrip(*ButtonsGUI);
   auto* rt = ButtonsGUI->getComponent<engine::RectTransform>();
   const int p = openingPage();
   const float s = ButtonsGUI->transform().localScale().x;
@@ -141,6 +144,7 @@ void StartGame::InitWorldsGUI() {
       view->Init(w);
     }
   }
+  LevelSelectWorldView::layoutPages(*ButtonsGUI);
 }
 
 }  // namespace game
