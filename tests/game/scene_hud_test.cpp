@@ -199,6 +199,37 @@ TEST_F(HudTest, DeathPanelsSayWhy) {
   EXPECT_EQ(LevelReport::count("panel"), 2);
 }
 
+// The finish panel's buttons lie inside its frame (the panel picture's two outer art pixels of 32,
+// stretched with the box) and apart from each other, in both of its layouts.
+TEST_F(HudTest, TheFinishPanelsButtonsSitInsideItsFrame) {
+  for (bool gameComplete : {false, true}) {
+    loadLevel(gameComplete ? 80 : 3);
+    playIntro();
+    auto& m = menus();
+    m.HideMainGUI();
+    m.LevelFinishShow(gameComplete);
+    engine.frame();
+    const auto* box = m.levelCompleteMenuButton->transform().parent()->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    const engine::Rect frame = box->worldRect();
+    const float ix = frame.width * 2 / 32, iy = frame.height * 2 / 32;
+    std::vector<engine::Rect> placed;
+    for (const auto& b : {m.levelCompleteRestartButton, m.levelCompleteNextLevelButton, m.levelCompleteMenuButton}) {
+      if (!b->activeInHierarchy()) continue;
+      const engine::Rect r = b->getComponent<engine::RectTransform>()->worldRect();
+      const std::string what = b->name() + (gameComplete ? " (game complete)" : "");
+      EXPECT_GE(r.x, frame.x + ix) << what;
+      EXPECT_LE(r.x + r.width, frame.x + frame.width - ix) << what;
+      EXPECT_GE(r.y, frame.y + iy) << what;
+      for (const engine::Rect& o : placed) {
+        EXPECT_TRUE(r.x >= o.x + o.width || o.x >= r.x + r.width) << what << " overlaps another button";
+      }
+      placed.push_back(r);
+    }
+    EXPECT_EQ(placed.size(), gameComplete ? 2u : 3u);
+  }
+}
+
 TEST_F(HudTest, GameCompleteLaysOutTwoButtons) {
   loadLevel(80);
   playIntro();
