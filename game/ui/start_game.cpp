@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/platform/url.h"
+#include "engine/platform/system_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -17,6 +17,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/ui/level_select_world_view.h"
 #include "game/ui/menu_toast.h"
+#include "game/ui/rate_gui_controller.h"
 #include "sdk/qgame_sdk.h"
 
 namespace game {
@@ -100,9 +101,9 @@ void StartGame::ShowMainMenuGUI() {
 }
 
 void StartGame::RateButton() {
-  const std::string url = std::string(kRateUrlPrefix) + kPackageId;
+  const std::string url = RateGUIController::storePageUrl();
   engine::Log::info("[StartGame] open " + url);
-  engine::openUrl(url);
+  engine::SystemServices::openUrl(url);
 }
 
 void StartGame::OnMoreGameButton() {

@@ -19,8 +19,6 @@ namespace game {
 
 class StartGame : public engine::Component {
  public:
-  static constexpr const char* kPackageId = "com.brickland.game";
-  static constexpr const char* kRateUrlPrefix = "market://details?id=";
 
   engine::Ref<engine::GameObject> LoadingGUI;
   engine::Ref<engine::GameObject> MenuGUI;

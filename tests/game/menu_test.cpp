@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/screen.h"
+#include "engine/platform/system_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -21,6 +24,7 @@
 #include "game/ui/menu_scene.h"
 #include "game/ui/menu_toast.h"
 #include "game/ui/menu_widgets.h"
+#include "game/ui/rate_gui_controller.h"
 #include "game/ui/start_game.h"
 #include "game/ui/toogle_helper.h"
 #include "menu_test_support.h"
@@ -247,6 +251,44 @@ TEST_F(Menu, AWindowResizedOnALaterPageKeepsThatPage) {
   engine::Screen::setSize(1280, 720);
   frames(1);
   expectOnlyPage(controller(), 2, "1280 x 720 again");
+}
+
+TEST_F(Menu, ALockedLevelShakesAndBuzzesAndStaysLocked) {
+  openMenu();
+  LevelButton& b = button(7);
+  ASSERT_TRUE(b.locked);
+  auto* rt = b.getComponent<engine::RectTransform>();
+  const engine::Vec2 home = rt->anchoredPosition();
+  b.LoadLevel();
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    widest = std::max(widest, std::fabs(rt->anchoredPosition().x - home.x));
+  }
+  EXPECT_GT(widest, 2.0f);  // it moved where the player can see it
+  EXPECT_EQ(rt->anchoredPosition().x, home.x);
+  EXPECT_EQ(rt->anchoredPosition().y, home.y);
+  EXPECT_EQ(gameLoads, 0);
+  EXPECT_TRUE(engine::SoundLibrary::has(LevelButton::kLockedSound));
+  // Pressed again just before its page slides away: home again afterwards.
+  b.LoadLevel();
+  frames(3);
+  engine::findObjectsOfType<game::LevelSelectWorldView>(true)[0]->NextWorld();
+  seconds(0.6);
+  EXPECT_EQ(rt->anchoredPosition().x, home.x);
+}
+
+TEST_F(Menu, TheRateButtonOpensTheStoresWebPageOnADesktop) {
+  openMenu();
+  std::string opened;
+  engine::SystemServices::setUrlOpener([&](const std::string& url) {
+    opened = url;
+    return true;
+  });
+  controller().RateButton();
+  engine::SystemServices::reset();
+  EXPECT_EQ(opened, std::string(game::RateGUIController::kStoreWebPrefix) +
+                        engine::SystemServices::kDefaultApplicationId);
 }
 
 TEST_F(Menu, ALevelTappedDuringASlideLeavesTheArrowsWorkingNextTime) {
