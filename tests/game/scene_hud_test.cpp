@@ -15,6 +15,8 @@
 #include "game/audio/game_music_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
+#include "game/monetisation/advert_panel.h"
+#include "game/ui/level_flow_hooks.h"
 #include "game/ui/level_button.h"
 #include "game/ui/menu_toast.h"
 #include "game/ui/start_game.h"
@@ -181,6 +183,76 @@ TEST_F(HudTest, EscapePausesAndResumesButNotAfterTheFinish) {
   m.PauseGame();
   EXPECT_FALSE(shown(m.PauseGUI));
   EXPECT_FALSE(m.GUIActive);
+}
+
+// Every panel freezes the level before it asks for its advert: the advert keeps the time scale it
+// finds and puts it back when it closes.
+TEST_F(HudTest, EveryPanelIsFrozenWhenItAsksForItsAdvert) {
+  struct Case {
+    const char* panel;
+    void (*open)(game::GameMenusController&);
+  };
+  for (const Case c : {Case{"pause", [](game::GameMenusController& m) { m.PauseGame(); }},
+                       Case{"store", [](game::GameMenusController& m) { m.ShowStoreGUI(); }},
+                       Case{"timeout", [](game::GameMenusController& m) { m.TimeoutShow(); }},
+                       Case{"gameover", [](game::GameMenusController& m) { m.GameOverShow(); }},
+                       Case{"levelFinish", [](game::GameMenusController& m) { m.LevelFinishShow(false); }}}) {
+    SCOPED_TRACE(c.panel);
+    loadLevel(1);
+    playIntro();
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    std::vector<float> scaleAtAsk;
+    game::LevelFlowHooks::showInter() = [&](game::Enums::AdLocation) {
+      scaleAtAsk.push_back(engine::Time::timeScale());
+    };
+    c.open(menus());
+    ASSERT_EQ(scaleAtAsk.size(), 1u);
+    EXPECT_EQ(scaleAtAsk[0], 0.0f);
+    EXPECT_EQ(menus().shownPanel().value_or(""), c.panel);
+    game::LevelFlowHooks::showInter() = nullptr;
+  }
+}
+
+TEST_F(HudTest, NoPauseOrStoreWhileTheHeroIsDyingOrTheAdvertShows) {
+  loadLevel(1);
+  playIntro();
+  auto& m = menus();
+  game::PlayerController& hero = addHero();
+  hero.isDead = true;  // the game-over panel is on its way
+  engine::InputScript script;
+  script.holdKey(0, engine::Key::Escape, 1);
+  engine::Input::playScript(script);
+  engine.runFrames(2);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  m.PauseGame();  // the HUD's button
+  m.ShowStoreGUI();
+  engine.applicationPause(true);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  EXPECT_FALSE(shown(m.StoreGUI));
+  EXPECT_FALSE(m.GUIActive);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+  // Alive again: an advert over the pause panel holds the key back until it has gone.
+  hero.isDead = false;
+  game::AdvertPanel::setSeconds(1);
+  game::LevelFlowHooks::showInter() = [](game::Enums::AdLocation) {
+    game::AdvertPanel::Show(game::AdvertPanel::Kind::Interstitial, nullptr);
+  };
+  m.PauseGame();
+  ASSERT_TRUE(game::AdvertPanel::showing());
+  engine::InputScript escape;
+  escape.holdKey(0, engine::Key::Escape, 1);
+  engine::Input::playScript(escape);
+  engine.runFrames(80);  // the key under the advert, then the advert's end
+  EXPECT_FALSE(game::AdvertPanel::showing());
+  EXPECT_TRUE(shown(m.PauseGUI)) << "the key pressed under the advert did not resume";
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::Input::playScript(escape);
+  engine.runFrames(2);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  game::LevelFlowHooks::showInter() = nullptr;
+  game::AdvertPanel::setSeconds(game::AdvertPanel::kDefaultSeconds);
 }
 
 TEST_F(HudTest, DeathPanelsSayWhy) {
