@@ -31,6 +31,7 @@
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
 #include "game/monetisation/channel_choice.h"
+#include "game/monetisation/desktop_test_sdk.h"
 #include "game/level/map_loader.h"
 #include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
@@ -62,6 +63,8 @@ const char* kUsage =
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
     "  --record FILE        at exit write the keyboard and gamepad actions of the level as an input\n"
     "                       script (frames kept at 1/60 s, so --input FILE replays it headless)\n"
+    "  --advert-interval S  seconds between two simulated interstitials of the desktop test channel\n"
+    "                       (default 120, none before a level is finished; 0: one at every point)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -140,6 +143,14 @@ int main(int argc, char** argv) {
       reportFile = value(a);
     } else if (!std::strcmp(a, "--record")) {
       recordFile = value(a);
+    } else if (!std::strcmp(a, "--advert-interval")) {
+      const char* text = value(a);
+      char* end = nullptr;
+      const float seconds = std::strtof(text, &end);
+      if (end == text || *end != '\0' || !game::DesktopTestSdk::setInterstitialInterval(seconds)) {
+        std::fprintf(stderr, "brickland: --advert-interval needs a number of seconds (0 or more)\n");
+        return 2;
+      }
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
