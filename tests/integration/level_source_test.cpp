@@ -200,6 +200,35 @@ TEST(LevelSources, RenderDrawsTheWholeLevel) {
   EXPECT_EQ(cut->height(), 3 * (14 * 16 + 4));
 }
 
+// --all writes every map of a maps folder that has a source in its src folder; --legend lists the
+// built-in characters and stamps.
+TEST(LevelSources, AllWritesEveryMapWithASourceAndLegendListsTheCharacters) {
+  const auto dir = scratch("levelgen-all");
+  fs::create_directories(dir / "Maps" / "src");
+  fs::copy_file(fixture("levels/level1.txt"), dir / "Maps" / "src" / "level7.txt");
+  const auto all = levelgen(dir, "--all --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset()));
+  ASSERT_EQ(all.status, 0) << all.err;
+  ASSERT_TRUE(fs::exists(dir / "Maps" / "level7.tmx"));
+  const auto one = levelgen(dir, quote(fixture("levels/level1.txt")) + " --tileset " + quote(tileset()) + " -o " +
+                                     quote((dir / "one.tmx").string()));
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(readFile(dir / "Maps" / "level7.tmx"), readFile(dir / "one.tmx"));
+  // --check on that folder agrees, and fails once the map is edited by hand.
+  EXPECT_EQ(levelgen(dir, "--check --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset())).status,
+            0);
+  std::ofstream(dir / "Maps" / "level7.tmx", std::ios::app) << "<!-- edited -->\n";
+  const auto stale =
+      levelgen(dir, "--check --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset()));
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_NE(stale.err.find("level7.tmx differs from"), std::string::npos) << stale.err;
+
+  const auto legend = levelgen(dir, "--legend");
+  ASSERT_EQ(legend.status, 0);
+  for (const char* line : {"#  ground", "?  bonus:coin", "F  finish", "stamp hill: 3 x 2"}) {
+    EXPECT_NE(legend.out.find(line), std::string::npos) << line;
+  }
+}
+
 TEST(LevelSources, BrokenSourcesFailAtTheirLine) {
   const auto dir = scratch("levelgen-broken");
   const std::string ground = "##########\n";
