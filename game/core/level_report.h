@@ -15,6 +15,8 @@
 //   "bonusExit"   the hero came back from it
 //   "finish"      the level was finished (flag, boss)
 //   "save"        saved progress was written     key, value
+//   "saveFailed"  saved progress did not reach the disk   reason
+//   "toast"       a message panel or menu toast showed    text
 //   "panel"       a panel covered the level      panel: "pause", "store", "timeout", "gameover", "levelFinish", "rate"
 //   "gameover", "timeout"  the time-out / game-over panel opened
 //   "hurryUp"     the hurry-up banner appeared

@@ -58,6 +58,7 @@ TEST_F(LevelDeath, DeathWithAndWithoutTheHopAndThePanelThatFollows) {
 
 TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOfThen) {
   game::PlayerController& p = start();
+  const engine::Ref<game::PlayerController> first(&p);
   GameManager& gm = GameManager::Instance();
   p.IncreaseLifeTo(3);
   run(0.5f);
@@ -72,8 +73,10 @@ TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOf
   menus().RestartLevel();
   run(0.1f);
   playIntro();
+  // A new hero (its memory may well be the old one's: compare lives, not addresses).
+  ASSERT_TRUE(first.expired());
+  ASSERT_TRUE(gm.playerController);
   game::PlayerController& again = *gm.playerController;
-  ASSERT_NE(&again, &p);
   EXPECT_NEAR(again.transform().position().x, 10, 0.6f);
   EXPECT_EQ(again.lifes, 1);
   EXPECT_EQ(gm.score, 700);
