@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brickland: %s needs a value\n", flag);
         std::exit(2);
       }
+      // An empty name is always a slip (an unset shell variable): never read as "nothing" or "here".
+      if (argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "brickland: %s needs a value, not an empty text\n", flag);
+        std::exit(2);
+      }
       return argv[++i];
     };
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -156,16 +162,14 @@ int main(int argc, char** argv) {
   }
   std::shared_ptr<engine::InputScript> script;
   if (!inputFile.empty()) {
-    std::ifstream in(inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "brickland: cannot read the input script %s\n", inputFile.c_str());
+    std::string text, why;
+    if (!engine::readRegularFile(inputFile, engine::kMaxScriptBytes, text, why)) {
+      std::fprintf(stderr, "brickland: cannot read the input script %s: %s\n", inputFile.c_str(), why.c_str());
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     script = std::make_shared<engine::InputScript>();
     std::string error;
-    if (!engine::InputScript::parse(text.str(), *script, &error)) {
+    if (!engine::InputScript::parse(text, *script, &error)) {
       std::fprintf(stderr, "brickland: input script %s: %s\n", inputFile.c_str(), error.c_str());
       return 2;
     }
@@ -222,11 +226,13 @@ int main(int argc, char** argv) {
   }
   if (scriptFromStart) engine::Input::playScript(*script);
   engine::SceneManager::loadSceneNow(startScene);
-  if (!mapFile.empty()) {
+  if (playLevel) {
+    // A broken map, or a level number without one: the builder has said why on stderr.
     const game::MapLoader* loader = game::currentMapLoader();
     if (!loader || loader->buildFailed) {
+      std::fprintf(stderr, "brickland: level %ld could not be built\n", level > 0 ? level : 1L);
       engine::AudioSystem::shutdown();
-      return 1;  // the builder has said why on stderr
+      return 1;
     }
   }
   std::shared_ptr<engine::Texture> shot;
@@ -241,18 +247,20 @@ int main(int argc, char** argv) {
   const long ran = app.run(frames);
   if (stopListener) game::LevelReport::removeListener(stopListener);
   int status = 0;
-  if (!recordFile.empty() && !game::InputRecorder::write(recordFile)) {
-    std::fprintf(stderr, "brickland: could not write the recording %s\n", recordFile.c_str());
+  std::string why;
+  if (!recordFile.empty() && !game::InputRecorder::write(recordFile, &why)) {
+    std::fprintf(stderr, "brickland: could not write the recording %s: %s\n", recordFile.c_str(), why.c_str());
     status = 1;
   }
-  if (!reportFile.empty() && !game::LevelReport::write(reportFile)) {
-    std::fprintf(stderr, "brickland: could not write the report %s\n", reportFile.c_str());
+  if (!reportFile.empty() && !game::LevelReport::write(reportFile, &why)) {
+    std::fprintf(stderr, "brickland: could not write the report %s: %s\n", reportFile.c_str(), why.c_str());
     status = 1;
   }
   engine::AudioSystem::shutdown();  // the device closes before SDL does
   if (!screenshot.empty()) {
-    if (!shot || !shot->savePng(screenshot)) {
-      std::fprintf(stderr, "brickland: could not save the screenshot %s\n", screenshot.c_str());
+    if (!shot) why = "no frame was drawn";
+    if (!shot || !shot->savePng(screenshot, &why)) {
+      std::fprintf(stderr, "brickland: could not save the screenshot %s: %s\n", screenshot.c_str(), why.c_str());
       return 1;
     }
     engine::Log::info("[app] saved " + screenshot);

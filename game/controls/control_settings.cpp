@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/excerpt.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/text_lines.h"
 #include "engine/storage/user_data.h"
@@ -110,7 +112,7 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
     }
     Action action{};
     if (!engine::actionFromName(name, action)) {
-      errors.push_back(where + "no setting or action named \"" + name + "\"");
+      errors.push_back(where + "no setting or action named " + engine::excerpt(name));
       continue;
     }
     std::vector<Key> keys;
@@ -124,7 +126,7 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
       if (keyName.empty()) continue;
       const Key k = engine::keyFromName(keyName);
       if (k == Key::Unknown) {
-        errors.push_back(where + "no key named \"" + keyName + "\"");
+        errors.push_back(where + "no key named " + engine::excerpt(keyName));
         bad = true;
         continue;
       }
@@ -177,11 +179,16 @@ void ControlSettings::load() {
     applyBindings(values());
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file of a sane size: a FIFO would block the level's start, /dev/zero never ends.
+  std::string text, why;
+  if (!engine::readRegularFile(path, engine::kMaxSettingsBytes, text, why)) {
+    engine::Log::error("[controls] cannot read " + path.string() + ": " + why + "; using the default controls");
+    values() = ControlValues();
+    applyBindings(values());
+    return;
+  }
   std::vector<std::string> errors;
-  values() = parse(text.str(), errors);
+  values() = parse(text, errors);
   for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
   applyBindings(values());
 }

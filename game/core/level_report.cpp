@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/storage/preferences.h"
@@ -191,17 +192,18 @@ std::string LevelReport::toJson(int indent) {
   return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool LevelReport::write(const std::string& path) {
+bool LevelReport::write(const std::string& path, std::string* why) {
   const std::string text = toJson(2) + "\n";
   if (path == "-") {
     std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
+    if (std::cout) return true;
+    if (why) *why = "standard output could not be written";
+    return false;
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (f) f << text;
-  f.close();
-  if (!f) {
-    engine::Log::error("[report] could not write " + path);
+  std::string reason;
+  if (!engine::writeFileReplacing(path, text, reason)) {
+    engine::Log::error("[report] could not write " + path + ": " + reason);
+    if (why) *why = reason;
     return false;
   }
   return true;

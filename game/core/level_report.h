@@ -114,7 +114,8 @@ class LevelReport {
   static std::string toJson(int indent = 2);
   // Writes the report to `path`, or to standard output for "-". False (and an error line) when the
   // file cannot be written.
-  static bool write(const std::string& path);
+  // Files are written through a temporary file and a rename; `why` gets the reason of a failure.
+  static bool write(const std::string& path, std::string* why = nullptr);
 
   // Forgets events, listeners' state stays; tests and a fresh run.
   static void clearEvents();

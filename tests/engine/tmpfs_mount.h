@@ -42,8 +42,8 @@ struct TmpfsMount {
   TmpfsMount(const TmpfsMount&) = delete;
   TmpfsMount& operator=(const TmpfsMount&) = delete;
 
-  // Takes every free byte with a filler file.
-  void fill() const {
+  // Takes every free byte with a filler file, then gives `leave` bytes back.
+  void fill(size_t leave = 0) const {
     const std::string filler = (dir / "filler").string();
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) return;
@@ -51,6 +51,11 @@ struct TmpfsMount {
     while (::write(fd, block, sizeof block) > 0) {
     }
     while (::write(fd, block, 1) > 0) {
+    }
+    if (leave > 0) {
+      const off_t size = ::lseek(fd, 0, SEEK_END);
+      if (::ftruncate(fd, size > static_cast<off_t>(leave) ? size - static_cast<off_t>(leave) : 0) != 0) {
+      }
     }
     ::close(fd);
   }
