@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
       const char* name = value(a);
       channel = game::parseChannelName(name);
       if (!channel) {
-        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", name,
+        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", engine::excerpt(name).c_str(),
                      game::channelNamesList().c_str());
         return 2;
       }
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
       engine::Engine engine;
       return game::dumpLevel(file, std::cout);
     } else {
-      std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", a);
+      std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", engine::excerpt(a).c_str());
       return 2;
     }
   }
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
 #endif
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
-    std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());
+    std::fprintf(stderr, "brickland: no scene named %s\n", engine::excerpt(startScene).c_str());
     return 2;
   }
   engine::App app(engine);
