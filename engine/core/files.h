@@ -17,6 +17,7 @@ namespace engine {
 // Generous caps for files people write by hand: input scripts and recordings run to a few MB.
 inline constexpr size_t kMaxScriptBytes = 64u * 1024 * 1024;
 inline constexpr size_t kMaxSettingsBytes = 1024u * 1024;
+inline constexpr size_t kMaxMapBytes = 64u * 1024 * 1024;  // a level's map is some 100 KB
 
 // The whole file in `out`. False with the reason in `why` (not found, not a regular file, larger
 // than `maxBytes`, a read error).

@@ -57,6 +57,13 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
     EXPECT_EQ(r.status, c.status) << line << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << line << "\n" << r.err;
   }
+  // A map whose tileset is a FIFO: an error, not a wait for a writer that never comes.
+  fs::create_directories(dir / "fifo-map");
+  fs::copy_file(fixture("maps/finish_line.tmx"), dir / "fifo-map" / "level.tmx");
+  ASSERT_EQ(::mkfifo((dir / "fifo-map" / "tiles.tsx").c_str(), 0644), 0);
+  const auto fifoMap = run(dir, {"--map", (dir / "fifo-map" / "level.tmx").string(), "--frames", "5"});
+  EXPECT_EQ(fifoMap.status, 1) << fifoMap.err;
+  EXPECT_NE(fifoMap.err.find("tiles.tsx: it is not a regular file"), std::string::npos) << fifoMap.err;
   // Nothing was saved in the working folder by an empty --data-dir.
   EXPECT_FALSE(fs::exists(fs::current_path() / "prefs.db"));
 }
