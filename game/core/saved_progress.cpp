@@ -148,8 +148,8 @@ void SavedProgress::setRateWasDone() {
   prefs().setInt(StaticStrings::PrefsRateWasDone, 1);
 }
 
-SavedProgress::FinishResult SavedProgress::saveLevelFinish(int n, int score, int maxScore, int coins,
-                                                          PlayerState state, int alsoUnlock) {
+SavedProgress::FinishResult SavedProgress::saveLevelFinish(int n, int score, int maxScore, int coins, PlayerState state,
+                                                           int alsoUnlock) {
   prefs();  // the failure handler is in place before the first write
   engine::Preferences::Batch batch;
   FinishResult r;

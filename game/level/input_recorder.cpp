@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/files.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/core/level_report.h"

@@ -107,8 +107,8 @@ class MapLoader::Build {
 
   bool run() {
     // Rows in this order: the player exists before enemies are placed.
-    return withinLimits() && row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) && playerRow() &&
-           row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
+    return withinLimits() && row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) &&
+           playerRow() && row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
            row("hidden_blocks", &Build::hiddenBlock) && row("destroyable_blocks", &Build::destroyBlock) &&
            plain("stand_destroy_blocks", &MapLoader::standBlockPrefab, "standBlockPrefab") &&
            row("coins", &Build::coin) && plain("trampoline", &MapLoader::trampolinePrefab, "trampolinePrefab") &&
@@ -137,11 +137,27 @@ class MapLoader::Build {
   // Before anything is made: every object the builder reads has sane numbers, and there are not too
   // many of them, in all or on one spot.
   bool withinLimits() {
-    static constexpr const char* kLayers[] = {
-        "physics", "enemies_obstacles", "player", "enemies", "bonus_blocks", "hidden_blocks", "destroyable_blocks",
-        "stand_destroy_blocks", "coins", "trampoline", "trap", "checkpoint", "hidden_bonus_level", "finish",
-        "platform_motor_big", "platform_motor", "platform_zigzag", "platform_gravity", "platform_vertical",
-        "platform_vertical_multiple", "platform_horizontal"};
+    static constexpr const char* kLayers[] = {"physics",
+                                              "enemies_obstacles",
+                                              "player",
+                                              "enemies",
+                                              "bonus_blocks",
+                                              "hidden_blocks",
+                                              "destroyable_blocks",
+                                              "stand_destroy_blocks",
+                                              "coins",
+                                              "trampoline",
+                                              "trap",
+                                              "checkpoint",
+                                              "hidden_bonus_level",
+                                              "finish",
+                                              "platform_motor_big",
+                                              "platform_motor",
+                                              "platform_zigzag",
+                                              "platform_gravity",
+                                              "platform_vertical",
+                                              "platform_vertical_multiple",
+                                              "platform_horizontal"};
     int count = 0;
     std::unordered_map<int64_t, int> perTile;
     auto number = [](float v) {

@@ -31,7 +31,7 @@ TEST(Excerpt, QuotesShortEscapedAndValidText) {
       {"", "\"\""},
       {std::string("a\tb\n\0c", 6), "\"a\\tb\\n\\x00c\""},
       {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
-      {"草莓", "\"草莓\""},                 // whole UTF-8 sequences are kept
+      {"草莓", "\"草莓\""},                     // whole UTF-8 sequences are kept
       {"\xff\xe8\x8d", "\"\\xff\\xe8\\x8d\""},  // broken ones are escaped
       {std::string(100, 'x'), "\"" + std::string(48, 'x') + "\"... (100 bytes)"},
   };
@@ -90,7 +90,8 @@ TEST(RegularFiles, AReplacingWriteIsWholeOrNothing) {
   EXPECT_FALSE(engine::writeFileReplacing(dir / "no" / "such" / "b.txt", "x", why));
   EXPECT_FALSE(engine::writeFileReplacing(dir, "x", why));
   size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir)) files += e.path().filename().string().find(".tmp-") == std::string::npos;
+  for (const auto& e : fs::directory_iterator(dir))
+    files += e.path().filename().string().find(".tmp-") == std::string::npos;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
   fs::remove_all(dir);
 }

@@ -99,7 +99,9 @@ struct FaultVfs {
       x.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
         return real(f)->pMethods->xFetch(real(f), at, n, out);
       };
-      x.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); };
+      x.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return real(f)->pMethods->xUnfetch(real(f), at, p);
+      };
       return x;
     }();
     return m;

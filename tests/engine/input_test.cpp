@@ -409,7 +409,8 @@ TEST(InputScriptParse, AScriptWrittenBackwardsIsSortedKeepingEachFramesOrder) {
   ASSERT_TRUE(InputScript::parse(text, s));
   std::vector<std::string> got;
   for (const auto& e : s.events()) {
-    got.push_back(std::to_string(e.frame) + (e.kind == ScriptedInputEvent::Kind::Key ? std::string(keyName(e.key)) : std::string("move")));
+    got.push_back(std::to_string(e.frame) +
+                  (e.kind == ScriptedInputEvent::Kind::Key ? std::string(keyName(e.key)) : std::string("move")));
   }
   EXPECT_EQ(got, (std::vector<std::string>{"0a", "0move", "1a", "1move", "2a", "2move", "2b", "3a", "3move"}));
 }

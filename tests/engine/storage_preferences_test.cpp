@@ -1,25 +1,23 @@
 // The preferences store: durability across reopening, absent keys, damaged files.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <csignal>
-#include <ctime>
-#include <string>
-#include <vector>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
-#include "engine/storage/preferences.h"
 #include "engine/fault_vfs.h"
+#include "engine/storage/preferences.h"
 #include "engine/tmpfs_mount.h"
 
 using namespace engine;
@@ -153,7 +151,8 @@ void rawSql(const fs::path& file, const std::string& sql) {
 
 int asideFiles(const fs::path& dir) {
   int n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().find(".corrupt-") != std::string::npos;
   return n;
 }
 

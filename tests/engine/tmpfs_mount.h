@@ -7,14 +7,14 @@
 //   disk.fill();              // every free byte taken by a filler file
 //   disk.remountReadOnly();
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -64,9 +64,7 @@ struct TmpfsMount {
     std::error_code ec;
     std::filesystem::remove(dir / "filler", ec);
   }
-  bool remountReadOnly() const {
-    return ::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  bool remountReadOnly() const { return ::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 };
 
 }  // namespace testing_support

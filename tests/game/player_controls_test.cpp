@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
-
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/storage/user_data.h"

@@ -199,7 +199,8 @@ TEST_F(SavedProgressFaults, HugeBalancesAndScoresStayInRange) {
       {INT_MIN, INT64_MIN, SavedProgress::kMaxCoins, 0},
       {1200, 300, SavedProgress::kMaxCoins, 1500},
   };
-  for (const auto& c : cases) EXPECT_EQ(SavedProgress::addClamped(c.value, c.add, c.max), c.want) << c.value << " + " << c.add;
+  for (const auto& c : cases)
+    EXPECT_EQ(SavedProgress::addClamped(c.value, c.add, c.max), c.want) << c.value << " + " << c.add;
 }
 
 }  // namespace

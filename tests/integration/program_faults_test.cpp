@@ -120,8 +120,8 @@ TEST(ProgramFaults, ScriptsReadTheSameWithAnyLineEnds) {
     for (char c : lf) text += c == '\n' ? std::string(end) : std::string(1, c);
     const fs::path script = dir / "script.txt";
     std::ofstream(script, std::ios::binary) << text;
-    const auto r = run(dir, {"--level", "1", "--input", script.string(), "--until", "finish", "--frames", "3000",
-                             "--report", "-"});
+    const auto r = run(
+        dir, {"--level", "1", "--input", script.string(), "--until", "finish", "--frames", "3000", "--report", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["finished"], true) << "line ends " << (end[0] == '\r' ? (end[1] ? "CR LF" : "CR") : "LF");
@@ -147,8 +147,8 @@ TEST(ProgramFaults, AFinishOnAFullDiskKeepsTheEarlierProgressAndShowsOneToast) {
   engine::Preferences::close();
   // Room to open the store (its shared-memory file), none for a commit.
   disk.fill(36 * 1024);
-  const auto r = run(dir, {"--level", "1", "--input", kLevel1Script, "--until", "finish", "--frames", "3000",
-                           "--report", "-"});
+  const auto r =
+      run(dir, {"--level", "1", "--input", kLevel1Script, "--until", "finish", "--frames", "3000", "--report", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["finished"], true);

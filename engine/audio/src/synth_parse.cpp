@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/excerpt.h"
 #include "engine/audio/synth.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/text_lines.h"
 
 namespace engine {

@@ -1,11 +1,12 @@
 #include "engine/core/files.h"
 
-#include <cerrno>
-#include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -38,8 +39,8 @@ bool readRegularFile(const std::filesystem::path& file, size_t maxBytes, std::st
     return false;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    why = "it is " + sizeText(static_cast<unsigned long long>(st.st_size)) + ", more than the " +
-          sizeText(maxBytes) + " allowed";
+    why = "it is " + sizeText(static_cast<unsigned long long>(st.st_size)) + ", more than the " + sizeText(maxBytes) +
+          " allowed";
     ::close(fd);
     return false;
   }

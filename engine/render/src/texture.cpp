@@ -1,4 +1,3 @@
-#include "engine/core/files.h"
 #include "engine/render/texture.h"
 
 #include <SDL.h>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
 
@@ -103,7 +103,9 @@ SDL_RWops* stringWriter(std::string& out) {
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->hidden.unknown.data1 = &out;
   rw->hidden.unknown.data2 = nullptr;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
   rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
     // Only the position queries a writer makes: where am I, and the end.
     const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());

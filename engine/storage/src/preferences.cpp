@@ -53,17 +53,23 @@ enum class Opened { Ok, Damaged, Busy, ReadOnly, IoError, Failed };
 
 Opened classify(int code) {
   switch (code & 0xFF) {
-    case SQLITE_OK: return Opened::Ok;
+    case SQLITE_OK:
+      return Opened::Ok;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT: return Opened::Damaged;
+    case SQLITE_FORMAT:
+      return Opened::Damaged;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Opened::Busy;
+    case SQLITE_LOCKED:
+      return Opened::Busy;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN: return Opened::ReadOnly;
-    case SQLITE_IOERR: return Opened::IoError;
-    default: return Opened::Failed;
+    case SQLITE_CANTOPEN:
+      return Opened::ReadOnly;
+    case SQLITE_IOERR:
+      return Opened::IoError;
+    default:
+      return Opened::Failed;
   }
 }
 
@@ -255,8 +261,8 @@ struct Preferences::Impl {
     for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-      Log::error("[prefs] store " + file.string() + " is damaged (" + why + ") and could not be moved aside: " +
-                 ec.message() + "; progress will not be saved");
+      Log::error("[prefs] store " + file.string() + " is damaged (" + why +
+                 ") and could not be moved aside: " + ec.message() + "; progress will not be saved");
       return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -274,7 +280,8 @@ struct Preferences::Impl {
     if (!std::filesystem::exists(file, ec)) return false;
     // A store in WAL mode needs its side files to be read; in a read-only folder it is read as it is.
     if (tryOpen(true, false, why) == Opened::Ok || tryOpen(true, true, why) == Opened::Ok) {
-      Log::warning("[prefs] store " + file.string() + " is read-only; opened it for reading, progress will not be saved");
+      Log::warning("[prefs] store " + file.string() +
+                   " is read-only; opened it for reading, progress will not be saved");
       return true;
     }
     return false;
@@ -437,13 +444,21 @@ void Preferences::setPath(const std::filesystem::path& file) {
 
 void Preferences::close() { slot().reset(); }
 
-void Preferences::setLockWait(std::chrono::milliseconds wait) { g_lockWait = wait; }
+void Preferences::setLockWait(std::chrono::milliseconds wait) {
+  g_lockWait = wait;
+}
 
-void Preferences::setWriteFailureHandler(WriteFailureHandler handler) { g_onWriteFailure = std::move(handler); }
+void Preferences::setWriteFailureHandler(WriteFailureHandler handler) {
+  g_onWriteFailure = std::move(handler);
+}
 
 bool Preferences::persistent() const { return impl_->db != nullptr; }
-bool Preferences::inBatch() const { return impl_->batchDepth > 0; }
-bool Preferences::readOnly() const { return impl_->db != nullptr && impl_->readOnly; }
+bool Preferences::inBatch() const {
+  return impl_->batchDepth > 0;
+}
+bool Preferences::readOnly() const {
+  return impl_->db != nullptr && impl_->readOnly;
+}
 
 int64_t Preferences::getInt64(std::string_view key, int64_t fallback) {
   const Value* v = impl_->find(key);
@@ -509,7 +524,8 @@ Preferences::ValueKind Preferences::kindOf(std::string_view key) {
     case kInt: return ValueKind::Int;
     case kString: return ValueKind::String;
     case kFloat: return ValueKind::Float;
-    case kUnknown: return ValueKind::Unknown;
+    case kUnknown:
+      return ValueKind::Unknown;
   }
   return ValueKind::Unknown;
 }
@@ -527,7 +543,9 @@ std::vector<std::string> Preferences::keys() {
   return out;
 }
 
-bool Preferences::deleteKey(std::string_view key) { return impl_->store(std::string(key), std::nullopt); }
+bool Preferences::deleteKey(std::string_view key) {
+  return impl_->store(std::string(key), std::nullopt);
+}
 
 bool Preferences::deleteAll() {
   std::vector<std::pair<std::string, std::optional<Value>>> entries;

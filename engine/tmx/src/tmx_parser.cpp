@@ -199,7 +199,8 @@ class Parser {
     if (t.imageWidth == 0 || t.imageHeight == 0) return fail(where + "the picture needs its width and height");
     if (files_) {
       auto path = files_->resolve(imageFolder, src);
-      if (!path) return fail(where + "picture " + excerpt(src) + ": the path is refused (absolute or outside the assets)");
+      if (!path)
+        return fail(where + "picture " + excerpt(src) + ": the path is refused (absolute or outside the assets)");
       if (!files_->exists(*path)) return fail(where + "picture " + excerpt(src) + " not found (" + *path + ")");
       t.image = *path;
     } else {
@@ -414,7 +415,8 @@ class Parser {
       const pugi::xml_attribute idAttr = o.attribute("id");
       int64_t id = 0;
       if (idAttr && (!toInt(idAttr.value(), id) || id < 0 || id > INT32_MAX)) {
-        return fail("object " + excerpt(idAttr.value()) + " in layer " + excerpt(l.name) + ": the id is not an integer");
+        return fail("object " + excerpt(idAttr.value()) + " in layer " + excerpt(l.name) +
+                    ": the id is not an integer");
       }
       obj.id = static_cast<int>(id);
       const std::string owhere = "object " + std::to_string(obj.id) + " in layer " + excerpt(l.name) + ": ";
