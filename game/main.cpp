@@ -147,7 +147,12 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
-      return game::dumpLevel(file, std::cout);
+      const int built = game::dumpLevel(file, std::cout);
+      if (!std::cout.flush()) {
+        std::fprintf(stderr, "brickland: could not write the level dump to standard output\n");
+        return 1;
+      }
+      return built;
     } else {
       std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", engine::excerpt(a).c_str());
       return 2;

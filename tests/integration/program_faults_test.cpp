@@ -89,6 +89,17 @@ TEST(ProgramFaults, WritesThatFailAreErrorsWithTheReason) {
   }
 }
 
+TEST(ProgramFaults, StandardOutputThatCannotBeWrittenIsAnError) {
+  auto dir = scratch("faults-stdout");
+  const std::string program = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + BRICKLAND_PROGRAM +
+                              " --data-dir " + programtest::quote((dir / "data").string());
+  const std::string map = fixture("maps/finish_line.tmx");
+  for (const std::string& args : {"--headless --map " + map + " --frames 5 --report -", "--dump-level " + map}) {
+    const int raw = std::system((program + " " + args + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args;
+  }
+}
+
 TEST(ProgramFaults, AFullDiskKeepsTheOldFileAndLeavesNoHalfFile) {
   auto dir = scratch("faults-fulldisk");
   testing_support::TmpfsMount disk(dir / "disk", 128 * 1024);
