@@ -13,7 +13,7 @@
 //   "checkpoint"  a checkpoint was touched
 //   "bonusEnter"  the hero went into a bonus area   type: "Underground", "Water", "Clouds"
 //   "bonusExit"   the hero came back from it
-//   "finish"      the level was finished (flag, boss)
+//   "finish"      the level was finished (flag, boss)   level, score, stars, newHighScore, saved
 //   "save"        saved progress was written     key, value
 //   "saveFailed"  saved progress did not reach the disk   reason
 //   "toast"       a message panel or menu toast showed    text

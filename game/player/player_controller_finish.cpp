@@ -338,8 +338,11 @@ void PlayerController::LevelFinishedUnlocking(bool gameComplete, int alsoUnlock)
   // Everything the finish saves goes in one transaction: a kill never leaves half of it.
   const SavedProgress::FinishResult r =
       SavedProgress::saveLevelFinish(n, gm.score, gm.maxScore, gm.coins, {lifes, n}, alsoUnlock);
-  LevelReport::record("finish",
-                      {{"level", n}, {"score", gm.score}, {"stars", r.stars}, {"newHighScore", r.newHighScore}});
+  LevelReport::record("finish", {{"level", n},
+                                 {"score", gm.score},
+                                 {"stars", r.stars},
+                                 {"newHighScore", r.newHighScore},
+                                 {"saved", r.saved}});
   startRoutine(CountDownCoins(r.newHighScore, r.best));
 }
 

@@ -170,6 +170,7 @@ TEST(ProgramFaults, AFinishOnAFullDiskKeepsTheEarlierProgressAndShowsOneToast) {
   int failed = 0;
   std::vector<std::string> toasts;
   for (const auto& e : j["events"]) {
+    if (e["name"] == "finish") EXPECT_EQ(e["saved"], false);
     failed += e["name"] == "saveFailed";
     if (e["name"] == "toast") toasts.push_back(e["text"].get<std::string>());
   }
