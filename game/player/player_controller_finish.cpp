@@ -322,7 +322,9 @@ void PlayerController::LevelFinishedUnlocking(bool gameComplete, int alsoUnlock)
   // A late finish (a boss felled by a last projectile) after the hero died saves nothing but the
   // boss's unlock: the death's own panel follows, and a power state of 0 must never be stored.
   if (isDead || lifes < 1) {
-    engine::Log::warning("[player] the level finished after the hero died; nothing is saved");
+    engine::Log::warning(alsoUnlock > 0
+                             ? "[player] the level finished after the hero died; only the boss's unlock is saved"
+                             : "[player] the level finished after the hero died; nothing is saved");
     if (alsoUnlock > 0) SavedProgress::unlockLevel(alsoUnlock);
     return;
   }
