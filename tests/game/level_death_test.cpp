@@ -58,6 +58,7 @@ TEST_F(LevelDeath, DeathWithAndWithoutTheHopAndThePanelThatFollows) {
 
 TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOfThen) {
   game::PlayerController& p = start();
+  const engine::Ref<game::PlayerController> first(&p);
   GameManager& gm = GameManager::Instance();
   p.IncreaseLifeTo(3);
   run(0.5f);
@@ -73,7 +74,8 @@ TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOf
   run(0.1f);
   playIntro();
   game::PlayerController& again = *gm.playerController;
-  ASSERT_NE(&again, &p);
+  // A new hero (the allocator may give it the old one's address).
+  ASSERT_TRUE(first.expired());
   EXPECT_NEAR(again.transform().position().x, 10, 0.6f);
   EXPECT_EQ(again.lifes, 1);
   EXPECT_EQ(gm.score, 700);
