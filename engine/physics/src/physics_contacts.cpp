@@ -36,30 +36,29 @@ void forEachReceiver(Collider2D& self, int& depth, F&& fn) {
   --depth;
 }
 
-class TriggerQuery final : public b2QueryCallback {
- public:
-  TriggerQuery(const uint32_t* masks, Collider2D* self, b2Fixture* fixture, std::vector<PhysicsCore::Found>& out)
-      : masks_(masks), self_(self), fixture_(fixture), body_(fixture->GetBody()), out_(out) {}
+bool onStaticBody(const b2Fixture* f) {
+  return f->GetBody()->GetType() == b2_staticBody;
+}
 
+// Calls `fn` on every fixture whose box in the broadphase overlaps `box`.
+template <class F>
+class BoxQuery final : public b2QueryCallback {
+ public:
+  explicit BoxQuery(F& fn) : fn_(fn) {}
   bool ReportFixture(b2Fixture* f) override {
-    if (f == fixture_) return true;
-    const b2Body* fb = f->GetBody();
-    if (fb == body_ || fb->GetType() == b2_dynamicBody) return true;  // dynamic pairs come from Box2D
-    Collider2D* other = PhysicsCore::colliderOf(f);
-    if (other->gameObject().removed()) return true;
-    if (!((masks_[PhysicsCore::layerOf(*self_)] >> PhysicsCore::layerOf(*other)) & 1u)) return true;
-    if (!shapesOverlap(fixture_, f)) return true;
-    out_.push_back(PhysicsCore::makeFound(self_, other, true, nullptr));
+    fn_(f);
     return true;
   }
 
  private:
-  const uint32_t* masks_;
-  Collider2D* self_;
-  b2Fixture* fixture_;
-  const b2Body* body_;
-  std::vector<PhysicsCore::Found>& out_;
+  F& fn_;
 };
+
+template <class F>
+void queryBox(b2World& world, const b2AABB& box, F&& fn) {
+  BoxQuery<std::remove_reference_t<F>> q(fn);
+  world.QueryAABB(&q, box);
+}
 
 }  // namespace
 
@@ -154,15 +153,81 @@ void PhysicsCore::gatherPairs() {
       current_.end());
 }
 
+bool PhysicsCore::layersMeet(const Collider2D& trigger, const Collider2D& other) const {
+  return (masks_[trigger.layer_] >> other.layer_) & 1u;
+}
+
 void PhysicsCore::queryStaticTriggers() {
   // Box2D pairs nothing unless one body is dynamic; triggers still meet kinematic and static colliders.
+  // A trigger judges an overlap from its own side: two triggers that meet judge it once each.
+  refreshStaticPairs();
+  for (const StaticPair& p : staticPairs_) {
+    if (p.self->gameObject().removed() || p.other->gameObject().removed()) continue;
+    current_.push_back(makeFound(p.self, p.other, true, nullptr));
+  }
+  // Pairs with a kinematic side are looked for again at every step, from that side.
   for (Collider2D* c : colliders_) {
     b2Fixture* f = c->fixture_;
-    if (!f || !f->IsSensor()) continue;
-    if (f->GetBody()->GetType() == b2_dynamicBody || c->gameObject().removed()) continue;
-    TriggerQuery q(masks_, c, f, current_);
-    world_.QueryAABB(&q, f->GetAABB(0));
+    if (!f || f->GetBody()->GetType() != b2_kinematicBody || c->gameObject().removed()) continue;
+    const b2Body* body = f->GetBody();
+    const bool trigger = f->IsSensor();
+    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+      const b2Body* gb = g->GetBody();
+      if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
+      Collider2D* other = colliderOf(g);
+      if (other->gameObject().removed() || !layersMeet(*c, *other)) return;
+      if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(c, other, true, nullptr));
+      if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, c, true, nullptr));
+    });
   }
+}
+
+void PhysicsCore::refreshStaticPairs() {
+  if (staticPairsStale_) {
+    staticPairsStale_ = false;
+    for (Collider2D* c : staleStatic_) c->pairsStale_ = false;
+    staleStatic_.clear();
+    staticPairs_.clear();
+    for (Collider2D* c : colliders_) {
+      b2Fixture* f = c->fixture_;
+      if (!f || !f->IsSensor() || !onStaticBody(f)) continue;
+      const b2Body* body = f->GetBody();
+      queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+        if (g->GetBody() == body || !onStaticBody(g)) return;
+        Collider2D* other = colliderOf(g);
+        if (layersMeet(*c, *other) && shapesOverlap(f, g)) staticPairs_.push_back({c, other});
+      });
+    }
+    return;
+  }
+  if (staleStatic_.empty()) return;
+  std::erase_if(staticPairs_, [](const StaticPair& p) { return p.self->pairsStale_ || p.other->pairsStale_; });
+  for (Collider2D* c : staleStatic_) {
+    b2Fixture* f = c->fixture_;
+    if (!f || !onStaticBody(f)) continue;
+    const b2Body* body = f->GetBody();
+    const bool trigger = f->IsSensor();
+    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+      if (g->GetBody() == body || !onStaticBody(g)) return;
+      Collider2D* other = colliderOf(g);
+      if (!layersMeet(*c, *other)) return;
+      if (trigger && shapesOverlap(f, g)) staticPairs_.push_back({c, other});
+      // With another stale collider, the pair is that one's to find when it is the trigger.
+      if (g->IsSensor() && !other->pairsStale_ && shapesOverlap(g, f)) staticPairs_.push_back({other, c});
+    });
+  }
+  for (Collider2D* c : staleStatic_) c->pairsStale_ = false;
+  staleStatic_.clear();
+}
+
+void PhysicsCore::staticChanged(Collider2D& c) {
+  if (staticPairsStale_ || c.pairsStale_) return;
+  c.pairsStale_ = true;
+  staleStatic_.push_back(&c);
+}
+
+void PhysicsCore::dropStaticPairs(const Collider2D& c) {
+  std::erase_if(staticPairs_, [&c](const StaticPair& p) { return p.self == &c || p.other == &c; });
 }
 
 void PhysicsCore::diffPairs() {

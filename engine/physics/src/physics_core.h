@@ -7,6 +7,8 @@
 // - `active_` holds every touching pair from the last step, sorted by key, and only pairs whose two
 //   colliders are registered. Disabling or removing a collider takes its pairs out at once.
 // - A collider is registered (core_ set) exactly while it is enabled on an active object.
+// - `staticPairs_` holds every overlapping (trigger, other) pair of fixtures on two static bodies,
+//   except those of colliders in `staleStatic_`; it never names a collider without a fixture.
 
 #include <box2d/box2d.h>
 
@@ -151,6 +153,11 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   // contacts
   void gatherPairs();
   void queryStaticTriggers();
+  void refreshStaticPairs();
+  // The fixture on a static body was made, moved, refiltered or destroyed: its kept pairs go stale.
+  void staticChanged(Collider2D& c);
+  void dropStaticPairs(const Collider2D& c);
+  bool layersMeet(const Collider2D& trigger, const Collider2D& other) const;
   void diffPairs();
   void dispatch();
   CollisionData collisionFor(const Found& f);
@@ -173,6 +180,15 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
 
   std::vector<ContactPair> active_;
   std::vector<Found> current_;
+  // Trigger pairs between two static bodies do not change until one of them does: kept from step to
+  // step, and found again only for the colliders that changed. `self` is the trigger.
+  struct StaticPair {
+    Collider2D* self;
+    Collider2D* other;
+  };
+  std::vector<StaticPair> staticPairs_;
+  std::vector<Collider2D*> staleStatic_;
+  bool staticPairsStale_ = true;  // all of them are found again
   std::vector<BeginRecord> records_;
   std::vector<BeginEvent> begins_;
   std::vector<CollisionData> collisions_;
