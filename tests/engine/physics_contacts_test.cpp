@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,97 @@ TEST_F(PhysicsContacts, TwoOverlappingStaticTriggersMeet) {
   EXPECT_EQ(a.recorder->reports.back().what, "exit");
   EXPECT_EQ(b.recorder->reports.back().what, "exit");
 }
+
+// Trigger pairs between two static bodies are kept from step to step: every change to either side
+// (a move by hand, a new size, a layer, a body of its own, removal) must still begin or end them, and
+// a change to both sides at once must keep what still overlaps.
+struct StaticChange {
+  const char* name;
+  std::function<void(Box& zone, Box& box)> change;
+  bool stillMeet;
+};
+
+class PhysicsKeptStaticPairs : public PhysicsContacts, public ::testing::WithParamInterface<StaticChange> {};
+
+TEST_P(PhysicsKeptStaticPairs, ChangesToEitherSideBeginOrEndThePair) {
+  const StaticChange& c = GetParam();
+  Box zone = makeBox({.name = "zone", .position = {0, 0}, .size = {2, 2}, .trigger = true});
+  Box box = makeBox({.name = "box", .position = {0.7f, 0}});
+  Box far = makeBox({.name = "far", .position = {10, 0}});
+  step(engine, 2);
+  ASSERT_EQ(zone.recorder->sequence(), (std::vector<std::string>{"enter:box", "stay:box"}));
+  c.change(zone, box);
+  step(engine, 2);
+  const std::vector<std::string> all = zone.recorder->sequence();
+  const std::vector<std::string> after(all.begin() + 2, all.end());
+  if (c.stillMeet) {
+    EXPECT_EQ(after, (std::vector<std::string>{"stay:box", "stay:box"}));
+  } else {
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), "exit:box");
+  }
+  EXPECT_EQ(zone.recorder->count("enter", "far"), 0);
+  // The far box brought into the zone (wherever it is now) by hand begins a pair of its own.
+  far.object->transform().setPosition(zone.object->transform().position() + Vec3{0, 0.05f, 0});
+  step(engine);
+  EXPECT_EQ(zone.recorder->count("enter", "far"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsKeptStaticPairs,
+    ::testing::Values(StaticChange{"box_moved_away",
+                                   [](Box&, Box& b) {
+                                     b.object->transform().setPosition({5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"zone_moved_away",
+                                   [](Box& z, Box&) {
+                                     z.object->transform().setPosition({-5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"box_moved_within",
+                                   [](Box&, Box& b) {
+                                     b.object->transform().setPosition({-0.5f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"both_moved_together",
+                                   [](Box& z, Box& b) {
+                                     z.object->transform().setPosition({20, 0, 0});
+                                     b.object->transform().setPosition({20.7f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"box_made_a_trigger_and_both_moved",
+                                   [](Box& z, Box& b) {
+                                     b.collider->setTrigger(true);
+                                     z.object->transform().setPosition({20, 0, 0});
+                                     b.object->transform().setPosition({20.7f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"zone_shrunk",
+                                   [](Box& z, Box&) {
+                                     z.collider->setSize({0.2f, 0.2f});
+                                   },
+                                   false},
+                      StaticChange{"box_on_a_masked_layer",
+                                   [](Box&, Box& b) {
+                                     SceneManager::activeScene().system<PhysicsWorld>().setLayerCollision(0, 9, false);
+                                     b.object->setLayer(9);
+                                   },
+                                   false},
+                      StaticChange{"box_switched_off", [](Box&, Box& b) { b.collider->setEnabled(false); }, false},
+                      StaticChange{"box_destroyed", [](Box&, Box& b) { destroy(*b.object); }, false},
+                      StaticChange{"box_given_a_static_body",
+                                   [](Box&, Box& b) { b.object->addComponent<Rigidbody2D>(BodyType::Static); }, true},
+                      StaticChange{"box_given_a_static_body_then_moved",
+                                   [](Box&, Box& b) {
+                                     b.object->addComponent<Rigidbody2D>(BodyType::Static);
+                                     b.object->transform().setPosition({5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"box_given_a_kinematic_body",
+                                   [](Box&, Box& b) { b.object->addComponent<Rigidbody2D>(BodyType::Kinematic); },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Turn-around markers that overlap switch each other off: each deactivates its own object when it
 // meets another marker. Both must hear of the meeting, though the first one leaves at once.
