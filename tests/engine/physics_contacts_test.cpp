@@ -198,6 +198,56 @@ INSTANTIATE_TEST_SUITE_P(
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A crowd that leaves at once: half switched off, some of those back on in the same frame, the rest
+// destroyed and replaced by new colliders (which may take the freed ones' addresses) before the
+// next step. Every end is reported once, the counts are right at once, and the returning and new
+// colliders begin again at the next step.
+TEST_F(PhysicsContacts, ACrowdLeavingAtOnceEndsEachPairOnceAndTheCountsFollow) {
+  constexpr int kCrowd = 40;
+  Box zone = makeBox({.name = "zone", .position = {0, 0}, .size = {100, 4}, .trigger = true});
+  std::vector<Box> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    crowd.push_back(makeBox({.name = "m" + std::to_string(i),
+                             .position = {-40.0f + 2.0f * static_cast<float>(i), 0},
+                             .body = true,
+                             .gravityScale = 0,
+                             .recorder = false}));
+  }
+  step(engine, 2);
+  ASSERT_EQ(zone.recorder->count("enter"), kCrowd);
+  ASSERT_EQ(world().touchingPairCount(), static_cast<size_t>(kCrowd));
+  const size_t colliders = world().colliderCount(), bodies = world().bodyCount();
+
+  for (int i = 0; i < kCrowd; i += 2) crowd[static_cast<size_t>(i)].object->setActive(false);
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2) << "ends reported as each one leaves";
+  EXPECT_EQ(world().touchingPairCount(), static_cast<size_t>(kCrowd / 2));
+  EXPECT_EQ(world().colliderCount(), colliders - kCrowd / 2);
+  EXPECT_EQ(world().bodyCount(), bodies - kCrowd / 2);
+  crowd[0].object->setActive(true);
+  crowd[2].object->setActive(true);
+  for (int i = 1; i < kCrowd; i += 4) destroy(*crowd[static_cast<size_t>(i)].object);
+  step(engine);  // the destroyed go at the end of this frame, reporting their ends
+  const int destroyed = (kCrowd + 2) / 4;
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2 + destroyed);
+  std::vector<Box> fresh;
+  for (int i = 0; i < destroyed; ++i) {
+    fresh.push_back(makeBox({.name = "new" + std::to_string(i),
+                             .position = {1.0f + 2.0f * static_cast<float>(i), 1},
+                             .body = true,
+                             .gravityScale = 0,
+                             .recorder = false}));
+  }
+  step(engine, 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m0"), 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m2"), 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m4"), 1);
+  EXPECT_EQ(zone.recorder->count("enter", "new0"), 1);
+  const size_t touching = static_cast<size_t>(kCrowd / 2 - destroyed + 2 + destroyed);
+  EXPECT_EQ(world().touchingPairCount(), touching);
+  EXPECT_EQ(world().colliderCount(), colliders - kCrowd / 2 + 2);
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2 + destroyed) << "no end twice";
+}
+
 // Turn-around markers that overlap switch each other off: each deactivates its own object when it
 // meets another marker. Both must hear of the meeting, though the first one leaves at once.
 class SwitchOffOnMarker : public Component {

@@ -239,7 +239,9 @@ void PhysicsCore::diffPairs() {
   std::vector<ContactPair> next;
   next.reserve(current_.size());
   size_t i = 0, j = 0;
-  while (i < active_.size() || j < current_.size()) {
+  for (;;) {
+    while (i < active_.size() && active_[i].ended) ++i;  // ended by a collider that left: gone
+    if (i == active_.size() && j == current_.size()) break;
     if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
       ends_.push_back(active_[i++]);
     } else if (i == active_.size() || current_[j].key < active_[i].key) {
@@ -261,38 +263,76 @@ void PhysicsCore::diffPairs() {
     }
   }
   active_.swap(next);
+  endedPairs_ = 0;
+  pairsIndexed_ = false;
   current_.clear();  // its contact pointers go stale once game code runs
 }
 
 ContactPair* PhysicsCore::findActive(const PairKey& key, size_t& hint) {
   // Reports walk their keys in the same order as `active_`: the pair is nearly always the one after
   // the last found. Keys are unique there, so a match at the hint is the one the search would find.
-  if (hint < active_.size() && active_[hint].key == key) return &active_[hint];
-  if (hint + 1 < active_.size() && active_[hint + 1].key == key) return &active_[++hint];
-  ContactPair* p = findActive(key);
-  if (p) hint = static_cast<size_t>(p - active_.data());
-  return p;
+  if (hint < active_.size() && active_[hint].key == key) return active_[hint].ended ? nullptr : &active_[hint];
+  if (hint + 1 < active_.size() && active_[hint + 1].key == key) {
+    ++hint;
+    return active_[hint].ended ? nullptr : &active_[hint];
+  }
+  auto it = std::lower_bound(active_.begin(), active_.end(), key,
+                             [](const ContactPair& p, const PairKey& k) { return p.key < k; });
+  if (it == active_.end() || it->key != key) return nullptr;
+  hint = static_cast<size_t>(it - active_.begin());
+  return it->ended ? nullptr : &*it;
 }
 
 ContactPair* PhysicsCore::findActive(const PairKey& key) {
   auto it = std::lower_bound(active_.begin(), active_.end(), key,
                              [](const ContactPair& p, const PairKey& k) { return p.key < k; });
-  return it != active_.end() && it->key == key ? &*it : nullptr;
+  return it != active_.end() && it->key == key && !it->ended ? &*it : nullptr;
+}
+
+namespace {
+uint64_t nextSlotStamp() {
+  static uint64_t stamp = 0;  // one counter for every world, as colliders move between them
+  return ++stamp;
+}
+}  // namespace
+
+void PhysicsCore::indexPairs() {
+  // Each collider learns where its pairs are, in the order of `active_`. Built at the first end of
+  // contacts after a step, so steps where nothing leaves pay nothing for it.
+  pairsIndexed_ = true;
+  slotStamp_ = nextSlotStamp();
+  auto add = [this](Collider2D& c, uint32_t i) {
+    if (c.pairStamp_ != slotStamp_) {
+      c.pairStamp_ = slotStamp_;
+      c.pairSlots_.clear();
+    }
+    c.pairSlots_.push_back(i);
+  };
+  for (uint32_t i = 0; i < active_.size(); ++i) {
+    ContactPair& p = active_[i];
+    if (p.ended) continue;
+    add(*p.a, i);
+    add(*p.b, i);
+  }
 }
 
 void PhysicsCore::endContactsOf(Collider2D& c, bool report) {
-  for (auto it = active_.begin(); it != active_.end();) {
-    if (it->a != &c && it->b != &c) {
-      ++it;
-      continue;
-    }
+  if (active_.size() == endedPairs_) return;
+  if (!pairsIndexed_) indexPairs();
+  if (c.pairStamp_ != slotStamp_) return;  // touches nothing
+  for (uint32_t i : c.pairSlots_) {
+    ContactPair& p = active_[i];
+    if (p.ended) continue;
     // Solid contacts have no end report. Only a side that had its begin gets the end.
-    if (report && it->key.trigger) {
-      if (it->enteredA) pendingExits_.push_back({Ref<Collider2D>(it->a), Ref<Collider2D>(it->b)});
-      if (it->enteredB) pendingExits_.push_back({Ref<Collider2D>(it->b), Ref<Collider2D>(it->a)});
+    if (report && p.key.trigger) {
+      if (p.enteredA) pendingExits_.push_back({Ref<Collider2D>(p.a), Ref<Collider2D>(p.b)});
+      if (p.enteredB) pendingExits_.push_back({Ref<Collider2D>(p.b), Ref<Collider2D>(p.a)});
     }
-    it = active_.erase(it);
+    p.ended = true;
+    ++endedPairs_;
   }
+  c.pairSlots_.clear();
+  c.pairStamp_ = 0;
 }
 
 void PhysicsCore::deliver(Collider2D& self, Hook hook, Collider2D& other) {

@@ -110,6 +110,7 @@ PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.8
 PhysicsCore::~PhysicsCore() {
   // Whatever is still registered lives on (components unregister when they go): it has moved to
   // another scene without a step in between. Hand it over to that scene's world.
+  compactRegistry();
   std::vector<Collider2D*> colliders = colliders_;
   std::vector<Rigidbody2D*> bodies = bodies_;
   active_.clear();
@@ -146,6 +147,8 @@ PhysicsCore::~PhysicsCore() {
 void PhysicsCore::addCollider(Collider2D& c) {
   if (c.core_ == this) return;
   if (c.seq_ == 0) c.seq_ = nextSequence();
+  // A collider that left may have been freed and its address given to this one.
+  if (!leftColliders_.empty()) compactRegistry();
   c.core_ = this;
   c.dirty_ = true;
   c.host_ = nullptr;
@@ -169,7 +172,7 @@ void PhysicsCore::removeCollider(Collider2D& c, bool report) {
     std::erase(staleStatic_, &c);
     c.pairsStale_ = false;
   }
-  eraseBySeq(colliders_, &c);
+  leftColliders_.push_back(&c);
   c.core_ = nullptr;
   // Structure first, then the reports: a receiver may re-enable this very collider.
   if (report) drainExits();
@@ -178,6 +181,7 @@ void PhysicsCore::removeCollider(Collider2D& c, bool report) {
 void PhysicsCore::addBody(Rigidbody2D& rb) {
   if (rb.core_ == this) return;
   if (rb.seq_ == 0) rb.seq_ = nextSequence();
+  if (!leftBodies_.empty()) compactRegistry();
   rb.core_ = this;
   insertBySeq(bodies_, &rb);
   rehome_ = true;
@@ -201,10 +205,22 @@ void PhysicsCore::removeBody(Rigidbody2D& rb, bool report) {
     world_.DestroyBody(rb.body_);
     rb.body_ = nullptr;
   }
-  eraseBySeq(bodies_, &rb);
+  leftBodies_.push_back(&rb);
   rb.core_ = nullptr;
   rehome_ = true;
   if (report) drainExits();
+}
+
+void PhysicsCore::compactRegistry() {
+  // Many may leave in one frame (a level unloading, a crowd switched off): one pass for them all.
+  auto drop = [](auto& list, auto& left) {
+    if (left.empty()) return;
+    std::sort(left.begin(), left.end());
+    std::erase_if(list, [&left](auto* x) { return std::binary_search(left.begin(), left.end(), x); });
+    left.clear();
+  };
+  drop(colliders_, leftColliders_);
+  drop(bodies_, leftBodies_);
 }
 
 void PhysicsCore::applyMass(Rigidbody2D& rb) {
@@ -427,6 +443,7 @@ void PhysicsCore::migrate() {
 }
 
 void PhysicsCore::flush() {
+  compactRegistry();
   bool foreign = false;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->gameObject().scene() != &scene_) {
@@ -482,7 +499,10 @@ void PhysicsCore::flush() {
   for (Rigidbody2D* rb : bodies_) {
     if (rb->massDirty_) applyMass(*rb);
   }
-  if (foreign) migrate();
+  if (foreign) {
+    migrate();
+    compactRegistry();
+  }
 }
 
 void PhysicsCore::writeBack() {
