@@ -1,0 +1,484 @@
+// The beam search. The controller (this process) keeps the frontier; every frontier node is a process
+// holding a live level at the node's frame, talking to the controller over its own connection of a
+// local socket. To expand a node the controller sends it the macro-actions to try; the node forks one
+// child per action (the last action it plays itself), each child holds its action for the macro's
+// frames, connects and reports its state, and then waits to be expanded or dismissed. Dismissed
+// nodes (a closed connection) exit. The controller reaps every process of the tree (it is their
+// subreaper), so nothing outlives it.
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "search.h"
+
+namespace autoplay {
+
+using engine::Action;
+using game::held;
+using game::HeldActions;
+
+Report reportOf(const game::ModelState& s, uint32_t id) {
+  Report r;
+  r.id = id;
+  r.frame = static_cast<int32_t>(s.frame);
+  r.x = s.hero.x;
+  r.y = s.hero.y;
+  r.vx = s.heroVelocity.x;
+  r.vy = s.heroVelocity.y;
+  r.score = s.score;
+  r.maxScore = s.maxScore;
+  r.lifes = s.lifes;
+  r.stars = s.stars();
+  r.alive = s.alive;
+  r.finished = s.finished;
+  r.died = s.died;
+  r.onGround = s.onGround;
+  r.inBonus = s.inBonusArea;
+  r.swimming = s.swimming;
+  r.hasBoss = s.boss.has_value();
+  r.bossX = s.boss ? s.boss->x : 0;
+  r.bossLifes = s.bossLifes;
+  r.hasFlag = s.flag.has_value();
+  r.flagX = s.flag ? s.flag->x : 0;
+  r.mapWidth = s.mapWidth;
+  r.bonusMapPosition = s.bonusMapPosition;
+  std::snprintf(r.cause, sizeof r.cause, "%s", s.deathCause.c_str());
+  return r;
+}
+
+int coreCount() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 2;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- the wire
+
+constexpr int kMaxChildren = 16;
+
+struct Command {
+  uint32_t count = 0;  // 0: nothing (never sent); children to make
+  uint32_t frames = 0;
+  uint32_t ids[kMaxChildren] = {};
+  HeldActions actions[kMaxChildren] = {};
+};
+
+bool sendAll(int fd, const void* data, size_t size) {
+  return ::send(fd, data, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+}
+
+// A connection to the controller's listening socket (abstract name, so nothing on disk).
+sockaddr_un addressFor(const std::string& name, socklen_t& len) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  a.sun_path[0] = '\0';
+  std::memcpy(a.sun_path + 1, name.data(), std::min(name.size(), sizeof a.sun_path - 2));
+  len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::min(name.size(), sizeof a.sun_path - 2));
+  return a;
+}
+
+int connectTo(const std::string& name) {
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  socklen_t len = 0;
+  const sockaddr_un a = addressFor(name, len);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// ---------------------------------------------------------------- a node of the tree
+
+// Plays `frames` frames of `action`, stopping early at a finish or a death.
+void playMacro(game::ForwardModel& model, HeldActions action, uint32_t frames) {
+  for (uint32_t f = 0; f < frames; ++f) {
+    model.step(action);
+    const game::ModelState s = model.state();
+    if (s.finished || s.died) break;
+  }
+}
+
+[[noreturn]] void serveNode(game::ForwardModel& model, int fd, const std::string& address) {
+  for (;;) {
+    Command c;
+    const ssize_t n = ::recv(fd, &c, sizeof c, 0);
+    if (n != static_cast<ssize_t>(sizeof c) || c.count == 0 || c.count > kMaxChildren) ::_exit(0);
+    for (uint32_t i = 0; i + 1 < c.count; ++i) {
+      const pid_t pid = ::fork();
+      if (pid < 0) continue;  // that child is missing: the controller counts it as lost
+      if (pid == 0) {
+        ::close(fd);
+        const int mine = connectTo(address);
+        if (mine < 0) ::_exit(1);
+        playMacro(model, c.actions[i], c.frames);
+        const Report r = reportOf(model.state(), c.ids[i]);
+        if (!sendAll(mine, &r, sizeof r)) ::_exit(0);
+        serveNode(model, mine, address);
+      }
+    }
+    // The last action is played here, on this node's own connection.
+    const uint32_t last = c.count - 1;
+    playMacro(model, c.actions[last], c.frames);
+    const Report r = reportOf(model.state(), c.ids[last]);
+    if (!sendAll(fd, &r, sizeof r)) ::_exit(0);
+    // Children that end before this node are reaped here; the rest by the controller.
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the controller
+
+struct Node {
+  uint32_t parent = 0;
+  HeldActions action = 0;
+  uint32_t frames = 0;  // frames this node's macro played
+  Report report;
+  float bonusEnterX = 0;  // x where the hero went into the bonus area (while there)
+  bool bonusDone = false;
+};
+
+struct Macro {
+  HeldActions held;
+  bool groundOnly;  // only tried while standing
+};
+
+const Macro kMacros[] = {
+    {held(Action::Right), false},
+    {held(Action::Right, Action::Jump), false},
+    {held(Action::Right, Action::Run), false},
+    {held(Action::Right, Action::Run, Action::Jump), false},
+    {held(Action::Left), false},
+    {held(Action::Left, Action::Jump), false},
+    {0, false},
+    {held(Action::Jump), false},
+    {held(Action::Down), true},
+};
+
+class Search {
+ public:
+  explicit Search(const SearchOptions& o) : o_(o) {}
+
+  int run();
+
+ private:
+  double elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  double fitness(const Node& n) const;
+  void progressLine(bool force);
+  std::vector<HeldActions> framesOf(uint32_t id) const;
+  bool writeScript(uint32_t id);
+  void reap() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+
+  SearchOptions o_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::vector<Node> nodes_;                     // by id
+  std::unordered_map<uint32_t, int> fdOf_;      // live node -> its connection
+  std::vector<uint32_t> frontier_;
+  float bestX_ = 0;
+  int64_t bestFrame_ = 0;
+  float levelEnd_ = 0;
+  int rounds_ = 0;
+  int candidates_ = 0;
+  double lastLine_ = -1;
+  bool tty_ = ::isatty(2) != 0;
+  std::map<std::pair<int, std::string>, int> deaths_;  // (x, cause) -> count
+};
+
+double Search::fitness(const Node& n) const {
+  const Report& r = n.report;
+  double progress = r.x;
+  if (r.inBonus) {
+    // The bonus area lies right of the level: progress there is worth little beside getting back.
+    progress = n.bonusEnterX + 0.25 * (r.x - r.bonusMapPosition);
+  } else if (r.hasBoss) {
+    progress = std::min(r.x, r.bossX) - 0.5 * std::abs(r.x - r.bossX) * (r.x > r.bossX ? 1 : 0);
+  }
+  double f = progress * 10;
+  if (r.hasBoss) f += (9 - std::min(r.bossLifes, 9)) * 400.0;
+  const double scoreWeight = o_.stars >= 3 ? 0.4 : 0.02;  // score points per tenth of a tile
+  f += scoreWeight * r.score;
+  f += r.lifes * (o_.stars >= 3 ? 60.0 : 5.0);
+  if (n.bonusDone) f += o_.stars >= 3 ? 50 : 0;
+  return f;
+}
+
+std::vector<HeldActions> Search::framesOf(uint32_t id) const {
+  std::vector<const Node*> chain;
+  for (uint32_t at = id; at != 0; at = nodes_[at].parent) chain.push_back(&nodes_[at]);
+  std::vector<HeldActions> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) out.insert(out.end(), (*it)->frames, (*it)->action);
+  return out;
+}
+
+bool Search::writeScript(uint32_t id) {
+  const Report& r = nodes_[id].report;
+  char header[512];
+  std::snprintf(header, sizeof header,
+                "# level %d: a finishing run found by autoplay (score %d of %d, %d frames)\n# stars %d\n", o_.level,
+                r.score, r.maxScore, r.frame, r.stars);
+  std::ofstream out(o_.out, std::ios::binary | std::ios::trunc);
+  out << game::heldActionsScript(framesOf(id), header);
+  return static_cast<bool>(out);
+}
+
+void Search::progressLine(bool force) {
+  if (!o_.progress) return;
+  const double t = elapsed();
+  if (!force && t - lastLine_ < (tty_ ? 0.25 : 2.0)) return;
+  lastLine_ = t;
+  std::fprintf(stderr, "%sautoplay: level %d  best x %.1f of %.0f  frame %lld  frontier %zu  candidates %d  %.1f s%s",
+               tty_ ? "\r\033[K" : "", o_.level, bestX_, levelEnd_, static_cast<long long>(bestFrame_),
+               frontier_.size(), candidates_, t, tty_ ? "" : "\n");
+  std::fflush(stderr);
+}
+
+int Search::run() {
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  const int jobs = o_.jobs > 0 ? o_.jobs : coreCount();
+  const int beam = o_.beam > 0 ? o_.beam : std::clamp(jobs, 6, 24);
+  const std::string address = "brickland-autoplay-" + std::to_string(::getpid());
+  const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  socklen_t len = 0;
+  const sockaddr_un a = addressFor(address, len);
+  if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&a), len) != 0 || ::listen(listener, 256) != 0) {
+    std::fprintf(stderr, "autoplay: cannot open the search's socket: %s\n", std::strerror(errno));
+    return 1;
+  }
+
+  nodes_.push_back({});  // id 0: no node (the root's parent)
+  {
+    game::ForwardModel model({.level = o_.level, .mapFile = o_.mapFile});
+    if (!model.ok()) {
+      std::fprintf(stderr, "autoplay: %s\n", model.error().c_str());
+      return 1;
+    }
+    const game::ModelState s = model.state();
+    levelEnd_ = s.flag ? s.flag->x : (s.boss ? s.boss->x : s.mapWidth);
+    Node root;
+    root.report = reportOf(s, 1);
+    nodes_.push_back(root);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(listener);
+      const int fd = connectTo(address);
+      if (fd < 0) ::_exit(1);
+      const Report r = reportOf(model.state(), 1);
+      if (!sendAll(fd, &r, sizeof r)) ::_exit(0);
+      serveNode(model, fd, address);
+    }
+    if (pid < 0) return 1;
+  }
+  const int rootFd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  Report hello;
+  if (rootFd < 0 || ::recv(rootFd, &hello, sizeof hello, 0) != static_cast<ssize_t>(sizeof hello)) {
+    std::fprintf(stderr, "autoplay: the level process did not start\n");
+    return 1;
+  }
+  fdOf_[1] = rootFd;
+  frontier_ = {1};
+
+  uint32_t found = 0;     // a finish earning the stars asked for
+  uint32_t fallback = 0;  // the best finish with fewer stars
+  bool outOfTime = false;
+  while (!frontier_.empty() && !found) {
+    if (elapsed() > o_.budget) {
+      outOfTime = true;
+      break;
+    }
+    ++rounds_;
+    // Expand every frontier node, at most `jobs` nodes' children stepping at a time.
+    std::vector<uint32_t> fresh;
+    size_t next = 0;
+    int pendingReports = 0;
+    std::vector<pollfd> waits;
+    std::unordered_map<int, uint32_t> waitingFd;  // connection -> the node whose children it awaits
+    auto dispatch = [&](uint32_t id) {
+      const Node& n = nodes_[id];
+      Command c;
+      c.frames = static_cast<uint32_t>(o_.macroFrames);
+      for (const Macro& m : kMacros) {
+        if (m.groundOnly && !n.report.onGround) continue;
+        c.actions[c.count] = m.held;
+        c.ids[c.count] = static_cast<uint32_t>(nodes_.size());
+        Node child;
+        child.parent = id;
+        child.action = m.held;
+        child.frames = c.frames;
+        child.bonusEnterX = n.bonusEnterX;
+        child.bonusDone = n.bonusDone;
+        nodes_.push_back(child);
+        ++c.count;
+      }
+      pendingReports += static_cast<int>(c.count);
+      candidates_ += static_cast<int>(c.count);
+      const int fd = fdOf_[id];
+      fdOf_.erase(id);
+      if (!sendAll(fd, &c, sizeof c)) {
+        ::close(fd);
+        pendingReports -= static_cast<int>(c.count);
+        return;
+      }
+      waitingFd[fd] = id;
+    };
+    const size_t inFlight = static_cast<size_t>(std::max(1, jobs));
+    while (next < frontier_.size() && next < inFlight) dispatch(frontier_[next++]);
+    auto take = [&](int fd, const Report& r) {
+      if (r.id == 0 || r.id >= nodes_.size()) {
+        ::close(fd);
+        return;
+      }
+      Node& n = nodes_[r.id];
+      const Node& parent = nodes_[n.parent];
+      n.report = r;
+      n.frames = static_cast<uint32_t>(r.frame - parent.report.frame);
+      if (r.inBonus && !parent.report.inBonus) n.bonusEnterX = parent.report.x;
+      if (!r.inBonus && parent.report.inBonus) n.bonusDone = true;
+      fdOf_[r.id] = fd;
+      fresh.push_back(r.id);
+      --pendingReports;
+    };
+    while (pendingReports > 0 || next < frontier_.size()) {
+      waits.clear();
+      waits.push_back({listener, POLLIN, 0});
+      for (const auto& [fd, id] : waitingFd) waits.push_back({fd, POLLIN, 0});
+      if (::poll(waits.data(), waits.size(), 2000) <= 0) {
+        if (elapsed() > o_.budget + 5) break;  // lost children: give up the round
+        continue;
+      }
+      for (const pollfd& p : waits) {
+        if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (p.fd == listener) {
+          const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+          if (fd < 0) continue;
+          Report r;
+          if (::recv(fd, &r, sizeof r, 0) == static_cast<ssize_t>(sizeof r))
+            take(fd, r);
+          else
+            ::close(fd);
+        } else {
+          Report r;
+          const uint32_t parentId = waitingFd[p.fd];
+          waitingFd.erase(p.fd);
+          if (::recv(p.fd, &r, sizeof r, 0) == static_cast<ssize_t>(sizeof r)) {
+            take(p.fd, r);
+          } else {
+            ::close(p.fd);
+          }
+          (void)parentId;
+          if (next < frontier_.size()) dispatch(frontier_[next++]);
+        }
+      }
+      // Nodes whose own report came but whose children are still on their way keep the slot busy
+      // only until their report: count dispatch slots by the reports still awaited.
+      while (next < frontier_.size() && waitingFd.size() < inFlight) dispatch(frontier_[next++]);
+    }
+    reap();
+
+    // Score the fresh nodes: deaths are noted, finishes checked, the best `beam` distinct ones kept.
+    std::vector<uint32_t> alive;
+    for (uint32_t id : fresh) {
+      const Node& n = nodes_[id];
+      const Report& r = n.report;
+      if (r.finished) {
+        if (r.stars >= o_.stars && (!found || r.score > nodes_[found].report.score)) found = id;
+        if (!fallback || r.stars > nodes_[fallback].report.stars ||
+            (r.stars == nodes_[fallback].report.stars && r.score > nodes_[fallback].report.score))
+          fallback = id;
+        continue;
+      }
+      if (r.died || !r.alive) {
+        ++deaths_[{static_cast<int>(std::floor(r.x)), r.cause}];
+        continue;
+      }
+      alive.push_back(id);
+    }
+    std::sort(alive.begin(), alive.end(), [&](uint32_t a, uint32_t b) { return fitness(nodes_[a]) > fitness(nodes_[b]); });
+    std::vector<uint32_t> kept;
+    std::set<std::tuple<int, int, int, int, int, int>> seen;
+    for (uint32_t id : alive) {
+      const Report& r = nodes_[id].report;
+      const auto key = std::make_tuple(static_cast<int>(std::lround(r.x * 2)), static_cast<int>(std::lround(r.y * 2)),
+                                       static_cast<int>(std::lround(r.vx / 4)), static_cast<int>(r.vy > 1) - (r.vy < -1),
+                                       r.lifes + 10 * r.inBonus, r.score / 50);
+      if (static_cast<int>(kept.size()) < beam && seen.insert(key).second) {
+        kept.push_back(id);
+      } else {
+        ::close(fdOf_[id]);
+        fdOf_.erase(id);
+      }
+      if (!r.inBonus && r.x > bestX_) bestX_ = r.x;
+      bestFrame_ = std::max<int64_t>(bestFrame_, r.frame);
+    }
+    frontier_ = kept;
+    progressLine(false);
+  }
+  if (!found && fallback && o_.stars <= nodes_[fallback].report.stars) found = fallback;
+  // Dismiss the tree and wait for it.
+  for (auto& [id, fd] : fdOf_) ::close(fd);
+  fdOf_.clear();
+  ::close(listener);
+  while (::waitpid(-1, nullptr, 0) > 0) {
+  }
+  progressLine(true);
+  if (o_.progress) std::fputc('\n', stderr);
+
+  const uint32_t best = found ? found : fallback;
+  if (best) {
+    if (!writeScript(best)) {
+      std::fprintf(stderr, "autoplay: cannot write %s\n", o_.out.c_str());
+      return 1;
+    }
+  }
+  if (!deaths_.empty() && o_.progress) {
+    std::vector<std::pair<int, std::pair<int, std::string>>> byCount;
+    for (const auto& [where, count] : deaths_) byCount.push_back({count, where});
+    std::sort(byCount.rbegin(), byCount.rend());
+    std::fprintf(stderr, "autoplay: candidates died most at");
+    for (size_t i = 0; i < byCount.size() && i < 5; ++i)
+      std::fprintf(stderr, " x %d (%s) %d;", byCount[i].second.first, byCount[i].second.second.c_str(),
+                   byCount[i].first);
+    std::fputc('\n', stderr);
+  }
+  const Report* r = best ? &nodes_[best].report : nullptr;
+  const char* result = found ? "finished" : (fallback ? "finished-fewer-stars" : (outOfTime ? "timeout" : "stuck"));
+  std::printf("autoplay result=%s level=%d stars=%d score=%d maxScore=%d frames=%d seconds=%.1f candidates=%d "
+              "rounds=%d bestX=%.1f out=%s\n",
+              result, o_.level, r ? r->stars : 0, r ? r->score : 0, r ? r->maxScore : nodes_[1].report.maxScore,
+              r ? r->frame : 0, elapsed(), candidates_, rounds_, bestX_, best ? o_.out.c_str() : "-");
+  std::fflush(stdout);
+  return found ? 0 : 1;
+}
+
+}  // namespace
+
+int runSearch(const SearchOptions& options) {
+  Search s(options);
+  return s.run();
+}
+
+}  // namespace autoplay
