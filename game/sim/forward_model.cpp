@@ -171,10 +171,10 @@ ModelState ForwardModel::state() const {
     s.flag = engine::Vec2{p.x, p.y};
   }
   for (EnemyBossBase* b : engine::findObjectsOfType<EnemyBossBase>()) {
-    if (!b->baseScript || b->baseScript->isDead()) continue;
+    if (!b->baseScript) continue;
     const engine::Vec3 p = b->transform().position();
     s.boss = engine::Vec2{p.x, p.y};
-    s.bossLifes = b->baseScript->lifes;
+    s.bossLifes = std::max(0, b->baseScript->lifes);
     break;
   }
   return s;
@@ -208,24 +208,36 @@ bool ForwardModel::saveOverview(const std::string& pngPath, const std::vector<Ma
   // The follower would put the camera back on the hero; the interface is no part of the map.
   for (CameraFollowPlayer* f : engine::findObjectsOfType<CameraFollowPlayer>()) f->setEnabled(false);
   for (engine::Canvas* c : engine::Canvas::rootCanvases()) c->gameObject().setActive(false);
-  auto display = engine::createOffscreenBackend(width, height);
-  camera->setProjection(-gm.mapWidth / 2, gm.mapWidth / 2, -kHalfHeight, kHalfHeight);
-  engine::Vec3 p = camera->transform().position();
-  camera->transform().setPosition({gm.mapWidth / 2, 0, p.z});
-  frame();
-  std::shared_ptr<engine::Texture> shot = display->capture();
-  if (!shot) return false;
-  std::vector<uint8_t> rgba = shot->pixels();
+  // The map in slices as wide as the usual view, each drawn with the camera (and the background that
+  // follows it) over it, put side by side.
+  constexpr float kSlice = 24;
+  const int slicePixels = static_cast<int>(kSlice) * kPixelsPerTile;
+  auto display = engine::createOffscreenBackend(slicePixels, height);
+  camera->setProjection(-kSlice / 2, kSlice / 2, -kHalfHeight, kHalfHeight);
+  const engine::Vec3 home = camera->transform().position();
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  for (int left = 0; left < width; left += slicePixels) {
+    const float x = static_cast<float>(left) / kPixelsPerTile + kSlice / 2;
+    camera->transform().setPosition({x, 0, home.z});
+    frame();
+    std::shared_ptr<engine::Texture> slice = display->capture();
+    if (!slice || slice->width() != slicePixels || slice->height() != height) return false;
+    const int columns = std::min(slicePixels, width - left);
+    for (int y = 0; y < height; ++y)
+      std::copy_n(&slice->pixels()[static_cast<size_t>(y) * static_cast<size_t>(slicePixels) * 4],
+                  static_cast<size_t>(columns) * 4,
+                  &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(left)) * 4]);
+  }
   auto put = [&](int x, int y, uint32_t c) {
-    if (x < 0 || y < 0 || x >= shot->width() || y >= shot->height()) return;
-    uint8_t* px = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot->width()) + static_cast<size_t>(x)) * 4];
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* px = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     px[0] = static_cast<uint8_t>(c >> 24);
     px[1] = static_cast<uint8_t>(c >> 16);
     px[2] = static_cast<uint8_t>(c >> 8);
     px[3] = static_cast<uint8_t>(c);
   };
-  const float sx = static_cast<float>(shot->width()) / std::max(1.0f, gm.mapWidth);
-  const float sy = static_cast<float>(shot->height()) / (2 * kHalfHeight);
+  const float sx = static_cast<float>(width) / std::max(1.0f, gm.mapWidth);
+  const float sy = static_cast<float>(height) / (2 * kHalfHeight);
   for (const Mark& m : marks) {
     const int cx = static_cast<int>(m.at.x * sx);
     const int cy = static_cast<int>((kHalfHeight - std::clamp(m.at.y, -kHalfHeight + 0.3f, kHalfHeight)) * sy);
@@ -235,7 +247,7 @@ bool ForwardModel::saveOverview(const std::string& pngPath, const std::vector<Ma
         put(cx + d, cy - d + t, m.rgba);
       }
   }
-  const engine::Texture marked(shot->width(), shot->height(), std::move(rgba));
+  const engine::Texture marked(width, height, std::move(rgba));
   return marked.savePng(pngPath);
 }
 

@@ -73,7 +73,7 @@ struct ModelState {
   std::optional<std::string> panel;
   std::vector<EnemyState> enemies;
   std::optional<engine::Vec2> flag;  // the finish pole's position
-  std::optional<engine::Vec2> boss;  // the level's boss while it lives
+  std::optional<engine::Vec2> boss;  // the level's boss (it stays, beaten, with bossLifes 0)
   int bossLifes = 0;
   float mapWidth = 0;
   float bonusMapPosition = 0;  // x where the bonus area begins (0: none)

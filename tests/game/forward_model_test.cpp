@@ -153,6 +153,12 @@ TEST_F(ForwardModelTest, TheStateNamesTheEnemiesTheFlagTheBossAndTheGround) {
     ASSERT_TRUE(s.boss.has_value());
     EXPECT_GT(s.bossLifes, 0);
     EXPECT_GT(s.boss->x, s.hero.x);
+    // Beaten, the boss stays in the state with no lifes left: a search sees the fight won.
+    castle.play(levelScript(10));
+    for (int f = 0; f < 600 && !castle.state().finished; ++f) castle.frame();
+    EXPECT_TRUE(castle.state().finished);
+    ASSERT_TRUE(castle.state().boss.has_value());
+    EXPECT_EQ(castle.state().bossLifes, 0);
   }
 }
 

@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,6 +56,7 @@ Report reportOf(const game::ModelState& s, uint32_t id) {
   r.swimming = s.swimming;
   r.hasBoss = s.boss.has_value();
   r.bossX = s.boss ? s.boss->x : 0;
+  r.bossY = s.boss ? s.boss->y : 0;
   r.bossLifes = s.bossLifes;
   r.hasFlag = s.flag.has_value();
   r.flagX = s.flag ? s.flag->x : 0;
@@ -147,6 +150,42 @@ void playMacro(game::ForwardModel& model, HeldActions action, uint32_t frames) {
   }
 }
 
+// The base: the level at its first frame, in a process forked once from the controller. It makes a
+// node afresh by replaying a node's frames in a new child of its own. Forks from forks from forks
+// grow the kernel's bookkeeping of shared pages with every generation (each fork and each exit walks
+// it, under locks the whole tree shares), so deep nodes are made again from here.
+struct Rebuild {
+  uint32_t id = 0;
+  uint32_t frames = 0;
+  HeldActions held[1];  // `frames` of them
+};
+constexpr size_t kMaxRebuild = 64 * 1024;
+
+[[noreturn]] void serveBase(game::ForwardModel& model, int fd, const std::string& address) {
+  std::vector<uint8_t> buf(offsetof(Rebuild, held) + kMaxRebuild);
+  for (;;) {
+    const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
+    if (n < static_cast<ssize_t>(offsetof(Rebuild, held))) ::_exit(0);
+    uint32_t id = 0, frames = 0;
+    std::memcpy(&id, buf.data() + offsetof(Rebuild, id), sizeof id);
+    std::memcpy(&frames, buf.data() + offsetof(Rebuild, frames), sizeof frames);
+    if (offsetof(Rebuild, held) + frames > static_cast<size_t>(n)) ::_exit(0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fd);
+      const int mine = connectTo(address);
+      if (mine < 0) ::_exit(1);
+      const uint8_t* held = buf.data() + offsetof(Rebuild, held);
+      for (uint32_t f = 0; f < frames; ++f) model.step(held[f]);
+      const Report r = reportOf(model.state(), id);
+      if (!sendAll(mine, &r, sizeof r)) ::_exit(0);
+      serveNode(model, mine, address);
+    }
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the controller
 
 struct Node {
@@ -156,6 +195,7 @@ struct Node {
   Report report;
   float bonusEnterX = 0;  // x where the hero went into the bonus area (while there)
   bool bonusDone = false;
+  int generation = 1;  // forks between the level's first process and this node's
 };
 
 struct Macro {
@@ -198,6 +238,10 @@ class Search {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::vector<Node> nodes_;                     // by id
   std::unordered_map<uint32_t, int> fdOf_;      // live node -> its connection
+  int baseFd_ = -1;
+  int rebuilt_ = 0;
+  void rebuildDeep(int listener);
+  static constexpr int kMaxGeneration = 12;
   std::vector<uint32_t> frontier_;
   float bestX_ = 0;
   int64_t bestFrame_ = 0;
@@ -207,20 +251,32 @@ class Search {
   double lastLine_ = -1;
   bool tty_ = ::isatty(2) != 0;
   std::map<std::pair<int, std::string>, int> deaths_;  // (x, cause) -> count
+  static constexpr int kStaleRounds = 12;
+  double bestFitness_ = -1e18;
+  int stale_ = 0;
+  std::mt19937 rng_{12345};  // fixed: the same search every time
 };
 
 double Search::fitness(const Node& n) const {
   const Report& r = n.report;
   double progress = r.x;
+  double boss = 0;
   if (r.inBonus) {
     // The bonus area lies right of the level: progress there is worth little beside getting back.
     progress = n.bonusEnterX + 0.25 * (r.x - r.bonusMapPosition);
   } else if (r.hasBoss) {
-    progress = std::min(r.x, r.bossX) - 0.5 * std::abs(r.x - r.bossX) * (r.x > r.bossX ? 1 : 0);
+    const double dx = std::abs(r.x - r.bossX);
+    boss = (9 - std::min(r.bossLifes, 9)) * 1000.0;
+    if (dx < 12) {
+      // In the arena: the way on is through the boss. Stay close, and above it for a stomp.
+      progress = r.bossX - 0.2 * dx;
+      if (r.vy < 0 && r.y > r.bossY + 0.6 && r.y < r.bossY + 4 && dx < 3) boss += 20 * (3 - dx);
+    } else {
+      progress = std::min(r.x, r.bossX);
+    }
   }
-  double f = progress * 10;
-  if (r.hasBoss) f += (9 - std::min(r.bossLifes, 9)) * 400.0;
-  const double scoreWeight = o_.stars >= 3 ? 0.4 : 0.02;  // score points per tenth of a tile
+  double f = progress * 10 + boss;
+  const double scoreWeight = o_.stars >= 3 ? 0.4 : 0.02;  // tenths of a tile per point
   f += scoreWeight * r.score;
   f += r.lifes * (o_.stars >= 3 ? 60.0 : 5.0);
   if (n.bonusDone) f += o_.stars >= 3 ? 50 : 0;
@@ -251,10 +307,51 @@ void Search::progressLine(bool force) {
   const double t = elapsed();
   if (!force && t - lastLine_ < (tty_ ? 0.25 : 2.0)) return;
   lastLine_ = t;
-  std::fprintf(stderr, "%sautoplay: level %d  best x %.1f of %.0f  frame %lld  frontier %zu  candidates %d  %.1f s%s",
-               tty_ ? "\r\033[K" : "", o_.level, bestX_, levelEnd_, static_cast<long long>(bestFrame_),
+  char boss[48] = "";
+  if (!frontier_.empty() && nodes_[frontier_.front()].report.hasBoss)
+    std::snprintf(boss, sizeof boss, "  boss lifes %d", nodes_[frontier_.front()].report.bossLifes);
+  std::fprintf(stderr, "%sautoplay: level %d  best x %.1f of %.0f%s  frame %lld  frontier %zu  candidates %d  %.1f s%s",
+               tty_ ? "\r\033[K" : "", o_.level, bestX_, levelEnd_, boss, static_cast<long long>(bestFrame_),
                frontier_.size(), candidates_, t, tty_ ? "" : "\n");
   std::fflush(stderr);
+}
+
+void Search::rebuildDeep(int listener) {
+  int waiting = 0;
+  for (uint32_t id : frontier_) {
+    Node& n = nodes_[id];
+    if (n.generation <= kMaxGeneration) continue;
+    const std::vector<HeldActions> frames = framesOf(id);
+    if (frames.size() > kMaxRebuild) continue;
+    std::vector<uint8_t> msg(offsetof(Rebuild, held) + frames.size());
+    const uint32_t count = static_cast<uint32_t>(frames.size());
+    std::memcpy(msg.data() + offsetof(Rebuild, id), &id, sizeof id);
+    std::memcpy(msg.data() + offsetof(Rebuild, frames), &count, sizeof count);
+    std::copy(frames.begin(), frames.end(), msg.begin() + static_cast<long>(offsetof(Rebuild, held)));
+    if (!sendAll(baseFd_, msg.data(), msg.size())) return;
+    ::close(fdOf_[id]);  // the deep copy goes; its twin comes from the base
+    fdOf_.erase(id);
+    n.generation = 2;
+    ++waiting;
+    ++rebuilt_;
+  }
+  while (waiting > 0) {
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0) break;
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    Report r;
+    if (::recv(fd, &r, sizeof r, 0) != static_cast<ssize_t>(sizeof r) || r.id >= nodes_.size()) {
+      ::close(fd);
+      continue;
+    }
+    fdOf_[r.id] = fd;
+    --waiting;
+  }
+  // A node whose twin never came is out of the frontier.
+  frontier_.erase(std::remove_if(frontier_.begin(), frontier_.end(), [&](uint32_t id) { return !fdOf_.count(id); }),
+                  frontier_.end());
+  reap();
 }
 
 int Search::run() {
@@ -282,9 +379,19 @@ int Search::run() {
     Node root;
     root.report = reportOf(s, 1);
     nodes_.push_back(root);
+    const pid_t base = ::fork();
+    if (base == 0) {
+      ::close(listener);
+      const int fd = connectTo(address);
+      if (fd < 0) ::_exit(1);
+      serveBase(model, fd, address);
+    }
+    if (base < 0) return 1;
+    baseFd_ = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(listener);
+      ::close(baseFd_);
       const int fd = connectTo(address);
       if (fd < 0) ::_exit(1);
       const Report r = reportOf(model.state(), 1);
@@ -321,6 +428,9 @@ int Search::run() {
       const Node& n = nodes_[id];
       Command c;
       c.frames = static_cast<uint32_t>(o_.macroFrames);
+      // Finer steps in a boss's arena, where a stomp is a matter of a few frames.
+      if (n.report.hasBoss && n.report.bossLifes > 0 && std::abs(n.report.x - n.report.bossX) < 12)
+        c.frames = static_cast<uint32_t>(std::max(2, o_.macroFrames / 2));
       for (const Macro& m : kMacros) {
         if (m.groundOnly && !n.report.onGround) continue;
         c.actions[c.count] = m.held;
@@ -331,9 +441,11 @@ int Search::run() {
         child.frames = c.frames;
         child.bonusEnterX = n.bonusEnterX;
         child.bonusDone = n.bonusDone;
+        child.generation = n.generation + 1;
         nodes_.push_back(child);
         ++c.count;
       }
+      if (c.count > 0) nodes_[c.ids[c.count - 1]].generation = n.generation;
       pendingReports += static_cast<int>(c.count);
       candidates_ += static_cast<int>(c.count);
       const int fd = fdOf_[id];
@@ -418,13 +530,27 @@ int Search::run() {
       alive.push_back(id);
     }
     std::sort(alive.begin(), alive.end(), [&](uint32_t a, uint32_t b) { return fitness(nodes_[a]) > fitness(nodes_[b]); });
+    // A search that has not got better for a while keeps half of its frontier at random, so it can
+    // leave a dead end (a boss it cannot reach from where the best ones stand).
+    const double top = alive.empty() ? 0 : fitness(nodes_[alive.front()]);
+    if (top > bestFitness_ + 1e-6) {
+      bestFitness_ = top;
+      stale_ = 0;
+    } else if (!alive.empty()) {
+      ++stale_;
+    }
+    if (stale_ >= kStaleRounds && alive.size() > static_cast<size_t>(beam)) {
+      const size_t keepTop = static_cast<size_t>(beam) / 2;
+      std::shuffle(alive.begin() + static_cast<long>(keepTop), alive.end(), rng_);
+    }
     std::vector<uint32_t> kept;
     std::set<std::tuple<int, int, int, int, int, int>> seen;
     for (uint32_t id : alive) {
       const Report& r = nodes_[id].report;
       const auto key = std::make_tuple(static_cast<int>(std::lround(r.x * 2)), static_cast<int>(std::lround(r.y * 2)),
                                        static_cast<int>(std::lround(r.vx / 4)), static_cast<int>(r.vy > 1) - (r.vy < -1),
-                                       r.lifes + 10 * r.inBonus, r.score / 50);
+                                       r.lifes + 10 * r.inBonus + 100 * r.bossLifes + 1000 * static_cast<int>(std::lround(r.bossX * 2)),
+                                       r.score / 50);
       if (static_cast<int>(kept.size()) < beam && seen.insert(key).second) {
         kept.push_back(id);
       } else {
@@ -435,12 +561,14 @@ int Search::run() {
       bestFrame_ = std::max<int64_t>(bestFrame_, r.frame);
     }
     frontier_ = kept;
+    rebuildDeep(listener);
     progressLine(false);
   }
   if (!found && fallback && o_.stars <= nodes_[fallback].report.stars) found = fallback;
   // Dismiss the tree and wait for it.
   for (auto& [id, fd] : fdOf_) ::close(fd);
   fdOf_.clear();
+  ::close(baseFd_);
   ::close(listener);
   while (::waitpid(-1, nullptr, 0) > 0) {
   }

@@ -52,7 +52,7 @@ struct Report {
   int32_t lifes = 0;
   int32_t stars = 0;
   int32_t bossLifes = 0;
-  float bossX = 0;
+  float bossX = 0, bossY = 0;
   float flagX = 0;
   float mapWidth = 0;
   float bonusMapPosition = 0;
