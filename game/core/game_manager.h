@@ -56,6 +56,8 @@ class GameManager {
   int CurrentLevel = 1;  // counted from 1
   engine::Ref<GameMenusController> gameMenusController;
   bool gameStarted = false;
+  // True while the get-ready intro runs: the hero's controls wait for its end.
+  bool introRunning = false;
   engine::Ref<engine::GameObject> loadingGUIMenu;
   bool canSlideWorlds = true;
   bool firstStart = true;

@@ -168,8 +168,10 @@ void PlayerController::onDestroy() {
 void PlayerController::update() {
   if (isDead) return;
   // Presses first: a press and a release in one frame are a one-frame tap (a short jump, a run
-  // that stops at once), not a press that stays latched.
-  if (engine::Time::timeScale() != 0 && !growingUp) handlePresses();
+  // that stops at once), not a press that stays latched. Until the get-ready intro is over the
+  // controls do nothing; what is still held then takes effect when it ends.
+  const bool acting = engine::Time::timeScale() != 0 && !GameManager::Instance().introRunning;
+  if (acting && !growingUp) handlePresses();
   handleReleases();
 }
 
@@ -185,14 +187,35 @@ void PlayerController::handlePresses() {
 }
 
 void PlayerController::handleReleases() {
-  if (Input::getActionUp(Action::Left) || Input::getActionUp(Action::Right) || Input::getActionUp(Action::Down)) {
-    CancelWalk();
+  // A release ends only its own direction: letting go of left while right is held walks right,
+  // and the end of a squat leaves a walk alone.
+  const bool leftUp = Input::getActionUp(Action::Left);
+  const bool rightUp = Input::getActionUp(Action::Right);
+  const bool downUp = Input::getActionUp(Action::Down);
+  if (leftUp || rightUp || downUp) {
+    const bool ownDirection = walkActivated && ((leftUp && !walkRight) || (rightUp && walkRight));
+    if (ownDirection || !walkActivated) CancelWalk();
+    if (ownDirection && engine::Time::timeScale() != 0 && !GameManager::Instance().introRunning) {
+      walkInHeldDirection();
+    }
   }
   if (Input::getActionUp(Action::Run)) {
     CancelRunFast();
     canShotNow = true;
   }
   if (Input::getActionUp(Action::Jump)) cancelCanIncreaseJump();
+}
+
+void PlayerController::walkInHeldDirection() {
+  const bool left = Input::getAction(Action::Left) && !Input::getActionUp(Action::Left);
+  const bool right = Input::getAction(Action::Right) && !Input::getActionUp(Action::Right);
+  if (left != right) StartWalk(left);
+}
+
+void PlayerController::resumeHeldControls() {
+  if (isDead || growingUp) return;
+  walkInHeldDirection();
+  if (Input::getAction(Action::Run)) RunFast();
 }
 
 void PlayerController::releaseEverything() {

@@ -127,6 +127,10 @@ class PlayerController : public engine::Component {
   // --- movement and animation ---
   void StartWalk(bool GoLeft);
   void CancelWalk();
+  // Walks in the one direction still held, if there is one (after the other was let go).
+  void walkInHeldDirection();
+  // At the intro's end: what the player already holds takes effect (a walk, running).
+  void resumeHeldControls();
   void WalkAnimation();  // one walk-frame step
   void ResumeWalkAnimation();
   void RunFast();

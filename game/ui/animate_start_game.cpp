@@ -24,6 +24,7 @@ engine::Routine waitThenHide(AnimateStartGame* self, float seconds) {
 }  // namespace
 
 void AnimateStartGame::onCreated() {
+  GameManager::Instance().introRunning = true;
   invoke("Begin", 0.4f);
   if (text) {
     if (auto* label = text->getComponent<engine::Text>()) {
@@ -48,13 +49,23 @@ void AnimateStartGame::Begin() {
   startRoutine(waitThenHide(this, animationSeconds));
 }
 
+void AnimateStartGame::onDestroy() {
+  // An intro that goes before its end (the scene unloads) must not leave the controls waiting.
+  if (!hidden) GameManager::Instance().introRunning = false;
+}
+
 void AnimateStartGame::hide() {
   gameObject().setActive(false);
   engine::Time::setTimeScale(1);
+  hidden = true;
   GameManager& gm = GameManager::Instance();
+  gm.introRunning = false;
   if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
   gm.gameStarted = true;
-  if (PlayerController* hero = gm.playerController.get()) hero->startTimer();
+  if (PlayerController* hero = gm.playerController.get()) {
+    hero->startTimer();
+    hero->resumeHeldControls();
+  }
   if (GameMusicManager* music = gm.MusicManager.get()) {
     if (gm.checkpointReached && gm.audioClipCheckpoint) {
       music->PlayAudioClip(gm.audioClipCheckpoint);

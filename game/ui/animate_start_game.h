@@ -21,10 +21,14 @@ class AnimateStartGame : public engine::Component {
   float animationSeconds = 1.6f;
 
   void onCreated() override;
+  void onDestroy() override;
   void Begin();
   void hide();
 
   BL_OPERATIONS_DECLARE();
+
+ private:
+  bool hidden = false;
 };
 
 }  // namespace game

@@ -170,6 +170,34 @@ TEST_F(PlayerMovement, ReversingTurnsAtOnceAndARepeatedDirectionChangesNothing) 
   EXPECT_NEAR(hero().GetXVelocity(), -11, 1e-3);
 }
 
+// Rolling from one key to another: a release ends only its own direction, and a direction still
+// held walks on (the hero never stands with an arrow held).
+TEST_F(PlayerMovement, AReleaseEndsOnlyItsOwnDirection) {
+  struct Case {
+    const char* what;
+    InputScript script;
+    float expectedVx;  // at frame 40, with walking speed 11
+  };
+  const Case cases[] = {
+      {"left let go while right is held", InputScript().holdAction(0, Action::Left, 20).holdAction(10, Action::Right, 60), 11},
+      {"right pressed in the frame left is let go", InputScript().holdAction(0, Action::Left, 20).holdAction(20, Action::Right, 60), 11},
+      {"right let go while left is held", InputScript().holdAction(0, Action::Right, 20).holdAction(10, Action::Left, 60), -11},
+      {"down tapped while walking right", InputScript().holdAction(0, Action::Right, 80).holdAction(15, Action::Down, 3), 11},
+      {"both let go", InputScript().holdAction(0, Action::Right, 20).holdAction(5, Action::Left, 15), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(flatGround(), 30);  // room to walk left
+    settle();
+    play(c.script);
+    frames(40);
+    EXPECT_NEAR(hero().GetXVelocity(), c.expectedVx, 1e-3);
+    EXPECT_EQ(hero().walkActivated, c.expectedVx != 0);
+    TearDown();
+    SetUp();
+  }
+}
+
 // Two ledges at the same height: the hero goes off the first one walking or running.
 class PlayerLedges : public HeroLevel {
  protected:

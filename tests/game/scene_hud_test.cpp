@@ -15,6 +15,7 @@
 #include "game/audio/game_music_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
+#include "game/player/player_controller.h"
 #include "scene_test_support.h"
 
 using game::GameManager;
@@ -69,6 +70,27 @@ TEST_F(HudTest, StartShowsTheIntroOverAHiddenHudWithTheStartingTexts) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_TRUE(shown(m.MainGUI));
   EXPECT_FALSE(shown(m.GetReadyGUI));
+}
+
+TEST_F(HudTest, TheControlsWaitForTheIntrosEndAndThenTakeWhatIsHeld) {
+  loadLevel(1, "hero_course.tmx");
+  game::PlayerController* hero = GameManager::Instance().playerController.get();
+  ASSERT_NE(hero, nullptr);
+  // Right and run held from the level's first frame, through the whole intro.
+  engine::Input::playScript(engine::InputScript()
+                                .holdAction(0, engine::Action::Right, 600)
+                                .holdAction(0, engine::Action::Run, 600));
+  engine.runFrames(20);  // before the intro freezes the game
+  EXPECT_FALSE(hero->walkActivated);
+  EXPECT_EQ(hero->GetXVelocity(), 0);
+  const float x0 = hero->transform().position().x;
+  playIntro();
+  ASSERT_EQ(LevelReport::count("introEnd"), 1);
+  EXPECT_EQ(hero->transform().position().x, x0);
+  engine.runFrames(5);
+  EXPECT_TRUE(hero->walkActivated);
+  EXPECT_EQ(hero->moveVelocity, hero->moveVelocityFast);
+  EXPECT_GT(hero->transform().position().x, x0);
 }
 
 TEST_F(HudTest, IntroEndStartsTheTimerAndTheLevelsMusic) {
