@@ -1,7 +1,8 @@
 // The forward model's costs, which decide how a search branches a level: building level 5 in
-// process (after the first build, as a search rebuilds it), a frame of play, re-simulating a
-// 30-second prefix in process, and branching the running level with fork (the child plays 10
-// frames and reports back through a pipe, as tools/autoplay's candidates do).
+// process (after the first build, as a search rebuilds it), a frame of play (level 5's committed
+// script), re-simulating a 30-second prefix in process, and branching the running level 30 s in with
+// fork (the child plays 10 frames and reports back through a pipe, as tools/autoplay's candidates
+// do; wall time, the child's work included).
 //
 //   build/rel/bench/forward_model_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -9,7 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "engine/input/input_script.h"
 #include "game/sim/forward_model.h"
 
 #ifndef BRICKLAND_SOURCE_DIR
@@ -22,10 +28,14 @@ constexpr int kLevel = 5;
 using engine::Action;
 using game::held;
 
+// Level 5's committed script, frame by frame (past its end: right held).
 game::HeldActions planned(int f) {
-  static const game::HeldActions plan[] = {held(Action::Right), held(Action::Right, Action::Jump),
-                                           held(Action::Right, Action::Run), 0};
-  return plan[(f / 15) % 4];
+  static const std::vector<game::HeldActions> frames = [] {
+    engine::InputScript script;
+    engine::InputScript::loadFile(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level5.input.txt", script);
+    return game::scriptHeldActions(script);
+  }();
+  return f < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(f)] : held(Action::Right);
 }
 
 void BM_BuildLevel(benchmark::State& state) {
@@ -40,16 +50,14 @@ BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
 
 void BM_Frame(benchmark::State& state) {
   engine::Log::setLevel(engine::LogLevel::Error);
-  game::ForwardModel model({.level = kLevel});
-  for (int f = 0; f < 130; ++f) model.step(0);  // past the intro
+  auto model = std::make_unique<game::ForwardModel>(game::ForwardModelOptions{.level = kLevel});
   int f = 0;
   for (auto _ : state) {
-    model.step(planned(f++));
+    model->step(planned(f++));
     if (f == 1800) {  // 30 s in: start again
       state.PauseTiming();
-      model.~ForwardModel();
-      new (&model) game::ForwardModel({.level = kLevel});
-      for (int i = 0; i < 130; ++i) model.step(0);
+      model.reset();
+      model = std::make_unique<game::ForwardModel>(game::ForwardModelOptions{.level = kLevel});
       f = 0;
       state.ResumeTiming();
     }
@@ -63,7 +71,7 @@ void BM_PrefixResimulation(benchmark::State& state) {
   { game::ForwardModel warm({.level = kLevel}); }
   for (auto _ : state) {
     game::ForwardModel model({.level = kLevel});
-    for (int f = 0; f < 130 + 1800 + 10; ++f) model.step(f < 130 ? 0 : planned(f));
+    for (int f = 0; f < 1800 + 10; ++f) model.step(planned(f));
     benchmark::DoNotOptimize(model.state().hero.x);
   }
 }
@@ -73,7 +81,7 @@ BENCHMARK(BM_PrefixResimulation)->Unit(benchmark::kMillisecond);
 void BM_ForkBranch(benchmark::State& state) {
   engine::Log::setLevel(engine::LogLevel::Error);
   game::ForwardModel model({.level = kLevel});
-  for (int f = 0; f < 130 + 1800; ++f) model.step(f < 130 ? 0 : planned(f));
+  for (int f = 0; f < 1800; ++f) model.step(planned(f));
   int fds[2];
   if (::pipe(fds) != 0) {
     state.SkipWithError("no pipe");
@@ -82,7 +90,7 @@ void BM_ForkBranch(benchmark::State& state) {
   for (auto _ : state) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      for (int f = 0; f < 10; ++f) model.step(planned(f));
+      for (int f = 1800; f < 1810; ++f) model.step(planned(f));
       const float x = model.state().hero.x;
       const ssize_t n = ::write(fds[1], &x, sizeof x);
       ::_exit(n == sizeof x ? 0 : 1);

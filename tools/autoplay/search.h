@@ -18,7 +18,7 @@ struct SearchOptions {
   int stars = 1;         // the stars the found script must earn (3: also collect enough)
   double budget = 120;   // seconds of wall time
   std::string out;       // the script file written
-  int jobs = 0;          // processes stepping at once (0: every core)
+  int jobs = 0;          // frontier nodes expanding at once (0: every core)
   int beam = 0;          // frontier kept per round (0: from jobs)
   int macroFrames = 10;  // frames each macro-action is held
   bool progress = true;  // progress lines on stderr
