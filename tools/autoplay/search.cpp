@@ -240,7 +240,10 @@ class Search {
   std::unordered_map<uint32_t, int> fdOf_;      // live node -> its connection
   int baseFd_ = -1;
   int rebuilt_ = 0;
-  void rebuildDeep(int listener);
+  void rebuildDeep(int listener, bool every = false);
+  std::vector<std::vector<uint32_t>> history_;  // each round's frontier
+  int backtracks_ = 0;
+  static constexpr int kMaxBacktracks = 12;
   static constexpr int kMaxGeneration = 12;
   std::vector<uint32_t> frontier_;
   float bestX_ = 0;
@@ -316,11 +319,13 @@ void Search::progressLine(bool force) {
   std::fflush(stderr);
 }
 
-void Search::rebuildDeep(int listener) {
+// Makes the frontier's deep nodes again from the base (with `every`: all of them, also those whose
+// processes are gone, when the search backs up to an earlier round).
+void Search::rebuildDeep(int listener, bool every) {
   int waiting = 0;
   for (uint32_t id : frontier_) {
     Node& n = nodes_[id];
-    if (n.generation <= kMaxGeneration) continue;
+    if (!every && n.generation <= kMaxGeneration) continue;
     const std::vector<HeldActions> frames = framesOf(id);
     if (frames.size() > kMaxRebuild) continue;
     std::vector<uint8_t> msg(offsetof(Rebuild, held) + frames.size());
@@ -329,8 +334,10 @@ void Search::rebuildDeep(int listener) {
     std::memcpy(msg.data() + offsetof(Rebuild, frames), &count, sizeof count);
     std::copy(frames.begin(), frames.end(), msg.begin() + static_cast<long>(offsetof(Rebuild, held)));
     if (!sendAll(baseFd_, msg.data(), msg.size())) return;
-    ::close(fdOf_[id]);  // the deep copy goes; its twin comes from the base
-    fdOf_.erase(id);
+    if (auto it = fdOf_.find(id); it != fdOf_.end()) {
+      ::close(it->second);  // the deep copy goes; its twin comes from the base
+      fdOf_.erase(it);
+    }
     n.generation = 2;
     ++waiting;
     ++rebuilt_;
@@ -512,6 +519,7 @@ int Search::run() {
     reap();
 
     // Score the fresh nodes: deaths are noted, finishes checked, the best `beam` distinct ones kept.
+    std::sort(fresh.begin(), fresh.end());  // the order reports came in is no part of the search
     std::vector<uint32_t> alive;
     for (uint32_t id : fresh) {
       const Node& n = nodes_[id];
@@ -529,7 +537,8 @@ int Search::run() {
       }
       alive.push_back(id);
     }
-    std::sort(alive.begin(), alive.end(), [&](uint32_t a, uint32_t b) { return fitness(nodes_[a]) > fitness(nodes_[b]); });
+    std::stable_sort(alive.begin(), alive.end(),
+                     [&](uint32_t a, uint32_t b) { return fitness(nodes_[a]) > fitness(nodes_[b]); });
     // A search that has not got better for a while keeps half of its frontier at random, so it can
     // leave a dead end (a boss it cannot reach from where the best ones stand).
     const double top = alive.empty() ? 0 : fitness(nodes_[alive.front()]);
@@ -561,7 +570,20 @@ int Search::run() {
       bestFrame_ = std::max<int64_t>(bestFrame_, r.frame);
     }
     frontier_ = kept;
-    rebuildDeep(listener);
+    if (frontier_.empty() && !found && !fallback && !history_.empty() && backtracks_ < kMaxBacktracks) {
+      // Every candidate died: back up a few rounds (further each time) and go on from there with a
+      // shuffled frontier.
+      ++backtracks_;
+      const size_t back = std::min(history_.size(), static_cast<size_t>(2 + 2 * backtracks_));
+      history_.resize(history_.size() - back + 1);
+      frontier_ = history_.back();
+      history_.pop_back();
+      stale_ = kStaleRounds;
+      rebuildDeep(listener, true);
+    } else {
+      rebuildDeep(listener);
+    }
+    if (!frontier_.empty()) history_.push_back(frontier_);
     progressLine(false);
   }
   if (!found && fallback && o_.stars <= nodes_[fallback].report.stars) found = fallback;
