@@ -131,10 +131,10 @@ void playMacro(game::ForwardModel& model, HeldActions action, uint32_t frames) {
       if (pid < 0) continue;  // that child is missing: the controller counts it as lost
       if (pid == 0) {
         ::close(fd);
-        const int mine = connectTo(address);
-        if (mine < 0) ::_exit(1);
         playMacro(model, c.actions[i], c.frames);
         const Report r = reportOf(model.state(), c.ids[i]);
+        const int mine = connectTo(address);  // once there is something to say: the controller reads at once
+        if (mine < 0) ::_exit(1);
         if (!sendAll(mine, &r, sizeof r)) ::_exit(0);
         serveNode(model, mine, address);
       }
@@ -173,11 +173,11 @@ constexpr size_t kMaxRebuild = 64 * 1024;
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fd);
-      const int mine = connectTo(address);
-      if (mine < 0) ::_exit(1);
       const uint8_t* held = buf.data() + offsetof(Rebuild, held);
       for (uint32_t f = 0; f < frames; ++f) model.step(held[f]);
       const Report r = reportOf(model.state(), id);
+      const int mine = connectTo(address);
+      if (mine < 0) ::_exit(1);
       if (!sendAll(mine, &r, sizeof r)) ::_exit(0);
       serveNode(model, mine, address);
     }
@@ -255,6 +255,7 @@ class Search {
   bool tty_ = ::isatty(2) != 0;
   std::map<std::pair<int, std::string>, int> deaths_;  // (x, cause) -> count
   static constexpr int kStaleRounds = 12;
+  static constexpr double kSilence = 20;  // seconds without a report: the rest are lost
   double bestFitness_ = -1e18;
   int stale_ = 0;
   std::mt19937 rng_{12345};  // fixed: the same search every time
@@ -466,6 +467,7 @@ int Search::run() {
     };
     const size_t inFlight = static_cast<size_t>(std::max(1, jobs));
     while (next < frontier_.size() && next < inFlight) dispatch(frontier_[next++]);
+    double lastReport = elapsed();
     auto take = [&](int fd, const Report& r) {
       if (r.id == 0 || r.id >= nodes_.size()) {
         ::close(fd);
@@ -485,10 +487,12 @@ int Search::run() {
       waits.clear();
       waits.push_back({listener, POLLIN, 0});
       for (const auto& [fd, id] : waitingFd) waits.push_back({fd, POLLIN, 0});
-      if (::poll(waits.data(), waits.size(), 2000) <= 0) {
-        if (elapsed() > o_.budget + 5) break;  // lost children: give up the round
+      if (::poll(waits.data(), waits.size(), 1000) <= 0) {
+        // Reports a lost child owed never come: after a long silence the round goes on without them.
+        if (elapsed() - lastReport > kSilence) break;
         continue;
       }
+      lastReport = elapsed();
       for (const pollfd& p : waits) {
         if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
         if (p.fd == listener) {
@@ -501,19 +505,16 @@ int Search::run() {
             ::close(fd);
         } else {
           Report r;
-          const uint32_t parentId = waitingFd[p.fd];
           waitingFd.erase(p.fd);
           if (::recv(p.fd, &r, sizeof r, 0) == static_cast<ssize_t>(sizeof r)) {
             take(p.fd, r);
           } else {
             ::close(p.fd);
           }
-          (void)parentId;
           if (next < frontier_.size()) dispatch(frontier_[next++]);
         }
       }
-      // Nodes whose own report came but whose children are still on their way keep the slot busy
-      // only until their report: count dispatch slots by the reports still awaited.
+      // A node's slot is free once its own report is in (its children report on their own).
       while (next < frontier_.size() && waitingFd.size() < inFlight) dispatch(frontier_[next++]);
     }
     reap();
