@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string_view>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,13 +35,14 @@ struct Case {
   std::string bonusArea;  // the script goes through the level's bonus area ("" when it does not)
 };
 
-// "# name value" lines of a script's header comment.
+// The value of a "# name value" line of a script's header comment ("" when there is none).
 std::string headerValue(const std::string& text, const std::string& name) {
   std::istringstream in(text);
-  const std::regex line("#\\s*" + name + "\\s+(\\S+)\\s*");
-  std::smatch m;
-  for (std::string l; std::getline(in, l);)
-    if (std::regex_match(l, m, line)) return m[1];
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string hash, key, value, more;
+    if (words >> hash >> key >> value && hash == "#" && key == name && !(words >> more)) return value;
+  }
   return "";
 }
 
@@ -49,13 +50,17 @@ std::string headerValue(const std::string& text, const std::string& name) {
 std::vector<Case> levels() {
   std::vector<Case> out;
   const std::filesystem::path maps = std::filesystem::path(BRICKLAND_SOURCE_DIR) / "assets/Maps";
-  const std::regex name("level([0-9]+)\\.tmx");
   for (const auto& entry : std::filesystem::directory_iterator(maps)) {
-    std::smatch m;
+    // levelN.tmx, N a number
     const std::string file = entry.path().filename().string();
-    if (!std::regex_match(file, m, name)) continue;
+    constexpr std::string_view kPrefix = "level", kSuffix = ".tmx";
+    if (file.size() <= kPrefix.size() + kSuffix.size() || file.rfind(kPrefix, 0) != 0 ||
+        file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+      continue;
+    const std::string number = file.substr(kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
     Case c;
-    c.level = std::stoi(m[1]);
+    c.level = std::stoi(number);
     c.script = (maps / ("level" + std::to_string(c.level) + ".input.txt")).string();
     std::ifstream in(c.script);
     std::stringstream text;

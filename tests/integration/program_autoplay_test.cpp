@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "engine/render/texture.h"
@@ -42,9 +41,9 @@ std::map<std::string, std::string> finalLine(const std::string& out) {
   while (std::getline(in, line))
     if (!line.empty()) last = line;
   std::map<std::string, std::string> kv;
-  const std::regex pair("([A-Za-z]+)=(\\S+)");
-  for (auto it = std::sregex_iterator(last.begin(), last.end(), pair); it != std::sregex_iterator(); ++it)
-    kv[(*it)[1]] = (*it)[2];
+  std::istringstream words(last);
+  for (std::string w; words >> w;)
+    if (const size_t eq = w.find('='); eq != std::string::npos && eq > 0) kv[w.substr(0, eq)] = w.substr(eq + 1);
   return kv;
 }
 
@@ -99,7 +98,9 @@ TEST(ProgramAutoplay, DifficultyPrintsTheShareTheFailuresAndDrawsTheLevel) {
   EXPECT_GE(share, 0.0);
   EXPECT_LE(share, 1.0);
   EXPECT_NE(r.out.find("finished ("), std::string::npos) << r.out;
-  if (share < 1.0) EXPECT_NE(r.out.find("failed at x"), std::string::npos) << r.out;
+  if (share < 1.0) {
+    EXPECT_NE(r.out.find("failed at x"), std::string::npos) << r.out;
+  }
   // The same seed gives the same measure.
   const auto again = autoplay(dir, {"--difficulty", "1", "--runs", "16", "--jitter", "6", "--seed", "5", "--jobs", "2",
                                     "--png", "again.png"});

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/player/player_controller.h"
 #include "search.h"
 
 namespace autoplay {
@@ -60,6 +61,7 @@ Report reportOf(const game::ModelState& s, uint32_t id) {
   r.bossLifes = s.bossLifes;
   r.hasFlag = s.flag.has_value();
   r.flagX = s.flag ? s.flag->x : 0;
+  r.flagY = s.flag ? s.flag->y : 0;
   r.mapWidth = s.mapWidth;
   r.bonusMapPosition = s.bonusMapPosition;
   std::snprintf(r.cause, sizeof r.cause, "%s", s.deathCause.c_str());
@@ -243,7 +245,7 @@ class Search {
   void rebuildDeep(int listener, bool every = false);
   std::vector<std::vector<uint32_t>> history_;  // each round's frontier
   int backtracks_ = 0;
-  static constexpr int kMaxBacktracks = 12;
+  static constexpr int kMaxBacktracks = 40;
   static constexpr int kMaxGeneration = 12;
   std::vector<uint32_t> frontier_;
   float bestX_ = 0;
@@ -282,6 +284,9 @@ double Search::fitness(const Node& n) const {
   double f = progress * 10 + boss;
   const double scoreWeight = o_.stars >= 3 ? 0.4 : 0.02;  // tenths of a tile per point
   f += scoreWeight * r.score;
+  // Before the pole, height is worth what the flag would pay for it.
+  if (r.hasFlag && !r.inBonus && r.flagX - r.x > 0 && r.flagX - r.x < 12)
+    f += 0.5 * scoreWeight * game::PlayerController::FlagBonusForHeight(r.y - r.flagY + 7);
   f += r.lifes * (o_.stars >= 3 ? 60.0 : 5.0);
   if (n.bonusDone) f += o_.stars >= 3 ? 50 : 0;
   return f;
@@ -571,11 +576,14 @@ int Search::run() {
       bestFrame_ = std::max<int64_t>(bestFrame_, r.frame);
     }
     frontier_ = kept;
-    if (frontier_.empty() && !found && !fallback && !history_.empty() && backtracks_ < kMaxBacktracks) {
-      // Every candidate died: back up a few rounds (further each time) and go on from there with a
-      // shuffled frontier.
+    if (frontier_.empty() && !found && (!fallback || o_.stars > 1) && !history_.empty() &&
+        backtracks_ < kMaxBacktracks && elapsed() < o_.budget) {
+      // Every candidate died (or finished with too few stars): back up a few rounds (further each
+      // time; much further when points are missing, they lie all along the level) and go on from
+      // there with a shuffled frontier.
       ++backtracks_;
-      const size_t back = std::min(history_.size(), static_cast<size_t>(2 + 2 * backtracks_));
+      const int step = fallback ? 6 : 2;
+      const size_t back = std::min(history_.size(), static_cast<size_t>(step + step * backtracks_));
       history_.resize(history_.size() - back + 1);
       frontier_ = history_.back();
       history_.pop_back();

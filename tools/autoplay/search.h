@@ -53,7 +53,7 @@ struct Report {
   int32_t stars = 0;
   int32_t bossLifes = 0;
   float bossX = 0, bossY = 0;
-  float flagX = 0;
+  float flagX = 0, flagY = 0;
   float mapWidth = 0;
   float bonusMapPosition = 0;
   uint8_t alive = 0, finished = 0, died = 0, onGround = 0, inBonus = 0, swimming = 0, hasBoss = 0, hasFlag = 0;
