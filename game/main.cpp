@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -23,7 +24,9 @@
 #include "engine/storage/user_data.h"
 #include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
+#include "game/controls/control_settings.h"
 #include "game/core/level_report.h"
+#include "game/core/player_settings.h"
 #include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
@@ -207,7 +210,15 @@ int main(int argc, char** argv) {
   }
   // Sound only with a window; headless runs keep the same timing on the null mixer.
   engine::AudioSystem::install(engine, display == nullptr);
+  if (engine::AudioSystem::backend() == engine::AudioBackend::Sdl) {
+    // Heard: every sound is made once, on a worker, while the menus load; silent runs never make any.
+    engine::SoundLibrary::load();
+    engine::SoundLibrary::synthesizeInBackground();
+  }
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
+  // The player's settings, before the first scene: volumes, fullscreen and keys.
+  game::PlayerSettings::load();
+  game::ControlSettings::load();
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
   if (!recordFile.empty()) {

@@ -16,6 +16,7 @@
 #include "game/core/static_strings.h"
 #include "game/player/player_controller.h"
 #include "game/ui/level_flow_hooks.h"
+#include "game/ui/settings_panel.h"
 
 namespace game {
 
@@ -116,6 +117,7 @@ void GameMenusController::onApplicationPause(bool paused) {
 }
 
 void GameMenusController::update() {
+  if (SettingsPanel::takesInput()) return;  // its Escape closes it, not the pause panel
   if (engine::Input::getActionDown(engine::Action::Pause)) TogglePause();
 }
 

@@ -22,6 +22,9 @@
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/loading_canvas.h"
 #include "game/ui/rate_gui_controller.h"
+#include "game/ui/keyboard_menu.h"
+#include "game/ui/menu_widgets.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/store_panel.h"
 #include "game/ui/toast_mgr.h"
 
@@ -166,9 +169,22 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
   menus.PauseGUI = pauseRoot;
   menus.PauseText = &textObject(pauseBox, "PauseText", {0.5f, 1}, {0, -50}, {300, 50}, StaticStrings::pauseText, 38,
                                 TA::MiddleCenter);
-  button(hud, pauseBox, "ResumeButton", {0.5f, 0.5f}, {0, 0}, "继续", menusRef, &GameMenusController::ResumeGame);
-  button(hud, pauseBox, "RestartButton", {0.5f, 0}, {-80, 50}, "重来", menusRef, &GameMenusController::RestartLevel);
-  button(hud, pauseBox, "MenuButton", {0.5f, 0}, {80, 50}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  GameObject& resumeB =
+      button(hud, pauseBox, "ResumeButton", {0.5f, 0.5f}, {0, 0}, "继续", menusRef, &GameMenusController::ResumeGame);
+  GameObject& pauseRestartB = button(hud, pauseBox, "RestartButton", {0.5f, 0}, {-80, 50}, "重来", menusRef,
+                                     &GameMenusController::RestartLevel);
+  GameObject& pauseMenuB =
+      button(hud, pauseBox, "MenuButton", {0.5f, 0}, {80, 50}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  // The settings gear in the box's corner; the panel itself is built last, over everything.
+  auto settingsRef = std::make_shared<engine::Ref<SettingsPanel>>();
+  GameObject& settingsB = rect(pauseBox, "SettingsButton", {1, 1}, {-34, -34}, {44, 44});
+  settingsB.addComponent<engine::Image>(menu::sheetSprite("settings", "gear"));
+  settingsB.addComponent<engine::Button>().onClick().addListener([sounds = hud.sounds, settingsRef] {
+    if (SoundsManager* s = sounds.get()) s->PlayButtonClick();
+    if (SettingsPanel* p = settingsRef->get()) p->open();
+  });
+  auto& pauseKeys = pauseRoot->addComponent<KeyboardMenu>();
+  pauseKeys.buttons = {&resumeB, &pauseRestartB, &pauseMenuB, &settingsB};
   pauseRoot->setActive(false);
 
   // --- time-out / game over ---
@@ -275,6 +291,11 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
       loadingCanvas.backgrounds.push_back(backs->get(w));
     }
   }
+
+  // --- settings (from the pause panel), over everything ---
+  SettingsPanelOptions settingsOptions;
+  settingsOptions.playMusicWhileOpen = true;
+  *settingsRef = &buildSettingsPanel(guis, settingsOptions);
 
   auto& intro = ready.addComponent<AnimateStartGame>();
   intro.loadingCanvas = &loading;

@@ -17,10 +17,12 @@
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/iap_controller.h"
 #include "game/monetisation/qgame_manager.h"
+#include "game/ui/keyboard_menu.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_select_world_view.h"
 #include "game/ui/menu_effect.h"
 #include "game/ui/menu_widgets.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/start_game.h"
 #include "game/ui/store_panel.h"
 
@@ -131,6 +133,7 @@ void addMenuMusic(engine::Scene& scene) {
   if (!engine::SoundLibrary::has("menu_music")) engine::SoundLibrary::load();
   auto& source = music.addComponent<engine::AudioSource>(engine::SoundLibrary::clip("menu_music"));
   source.setLoop(true);
+  source.setGroup(engine::AudioGroup::Music);
   source.setPlayOnAwake(true);
 }
 
@@ -192,6 +195,18 @@ void buildMenuScene(engine::Scene& scene) {
   engine::GameObject& dialog = fullObject(canvas, "DialogGUI");
   engine::GameObject& loading = makeLoading(canvas);
   loading.setActive(false);
+
+  // --- settings: the gear beside the sound button, the panel over everything ---
+  SettingsPanel& settings = buildSettingsPanel(canvas);
+  engine::GameObject& settingsButton = uiObject(menuGui, "SettingsButton", {0, 0}, {150, 64}, {72, 72});
+  addImage(settingsButton, sheetSprite("settings", "button_settings"));
+  engine::Ref<SettingsPanel> settingsRef(&settings);
+  addButton(settingsButton, [settingsRef] {
+    if (settingsRef) settingsRef->open();
+  });
+  auto& keys = menuGui.addComponent<KeyboardMenu>();
+  keys.buttons = {&play, &settingsButton, &sound, &more, &rate};
+  keys.blockers = {&levelSelect, &loading, &settings.gameObject()};
 
   auto& controller = scene.createObject("StartGame").addComponent<StartGame>();
   controller.LoadingGUI = &loading;

@@ -59,6 +59,7 @@ TEST_F(LevelDeath, DeathWithAndWithoutTheHopAndThePanelThatFollows) {
 TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOfThen) {
   game::PlayerController& p = start();
   GameManager& gm = GameManager::Instance();
+  engine::Ref<game::PlayerController> before(p);  // the allocator may put the new hero at the same address
   p.IncreaseLifeTo(3);
   run(0.5f);
   gm.score = 700;
@@ -73,7 +74,7 @@ TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOf
   run(0.1f);
   playIntro();
   game::PlayerController& again = *gm.playerController;
-  ASSERT_NE(&again, &p);
+  ASSERT_TRUE(before.expired());
   EXPECT_NEAR(again.transform().position().x, 10, 0.6f);
   EXPECT_EQ(again.lifes, 1);
   EXPECT_EQ(gm.score, 700);
