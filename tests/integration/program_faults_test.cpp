@@ -33,12 +33,17 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   const std::string huge = (dir / "huge.txt").string();
   { std::ofstream(huge) << "0 key right down\n"; }
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
+  // The first level that has no map yet.
+  int unmade = 1;
+  while (fs::exists(fs::path(BRICKLAND_SOURCE_DIR) / "assets/Maps" / ("level" + std::to_string(unmade) + ".tmx"))) ++unmade;
+  const std::string unmadeLevel = std::to_string(unmade);
+  const std::string unmadeSays = "level " + unmadeLevel;
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
-      {{"--level", "7", "--frames", "5"}, 1, "level 7"},  // no map for level 7
+      {{"--level", unmadeLevel, "--frames", "5"}, 1, unmadeSays.c_str()},  // no map for that level
       {{"--level", "1", "--input", (dir / "a-folder").string(), "--frames", "5"}, 2, "directory"},
       {{"--level", "1", "--input", "/dev/zero", "--frames", "5"}, 2, "not a regular file"},
       {{"--level", "1", "--input", fifo, "--frames", "5"}, 2, "not a regular file"},  // and no waiting
