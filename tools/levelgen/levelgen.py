@@ -34,6 +34,8 @@ LEGEND = {
     "H": ["hard"],
     "P": ["pipe"],
     "U": ["cave"],
+    "S": ["sand"],
+    "B": ["sandstone"],
     "~": ["cloud"],
     # blocks
     "?": ["bonus:coin"],
@@ -85,6 +87,11 @@ LEGEND = {
     "i": ["stamp:grass"],
     "s": ["stamp:sign"],
     "j": ["stamp:tree"],
+    "p": ["stamp:pyramid"],
+    "r": ["stamp:ruin"],
+    "l": ["stamp:cactus"],
+    "m": ["stamp:palm"],
+    "d": ["stamp:dune"],
 }
 
 # Scenery pictures, rows top to bottom; None leaves the cell alone.
@@ -98,6 +105,11 @@ STAMPS = {
     "grass": [["grass"]],
     "sign": [["sign"]],
     "tree": [["tree_top"], ["tree_trunk"]],
+    "pyramid": [["pyramid_tl", "pyramid_tm", "pyramid_tr"], ["pyramid_bl", "pyramid_bm", "pyramid_br"]],
+    "ruin": [["ruin_tl", "ruin_tr"], ["ruin_bl", "ruin_br"]],
+    "cactus": [["cactus_top"], ["cactus_bottom"]],
+    "palm": [["palm_tl", "palm_tm", "palm_tr"], ["palm_ml", "palm_trunk_top", "palm_mr"], [None, "palm_trunk", None]],
+    "dune": [["dune_left", "dune_mid", "dune_right"]],
     "castle": [
         [None, None, "castle_flag", None, None],
         ["castle_top", "castle_top", "castle_top", "castle_top", "castle_top"],
@@ -108,7 +120,7 @@ STAMPS = {
     ],
 }
 
-SOLIDS = {"ground", "hard", "pipe", "cave", "cloud"}
+SOLIDS = {"ground", "sand", "hard", "sandstone", "pipe", "cave", "cloud"}
 BONUS_WORDS = {"coin", "mush", "star", "diamond", "baloon"}
 AREA_KINDS = {"under", "cloud", "water"}
 ENEMY_KINDS = {
@@ -335,6 +347,11 @@ def build(level, tile_names):
     for (col, row) in solids["ground"]:
         top = row == 0 or not solid_at("ground", col, row - 1)
         ground[row][col] = tile("ground_top" if top else "ground", col, row)
+    for (col, row) in solids["sand"]:
+        top = row == 0 or not solid_at("sand", col, row - 1)
+        ground[row][col] = tile("sand_top" if top else "sand", col, row)
+    for (col, row) in solids["sandstone"]:
+        ground[row][col] = tile("sandstone", col, row)
     for (col, row) in solids["hard"]:
         ground[row][col] = tile("block_hard", col, row)
     for (col, row) in solids["cave"]:
@@ -357,7 +374,7 @@ def build(level, tile_names):
 
     # Physics: one rectangle per run of each solid kind; pipes one per pipe.
     rects = []
-    for kind in ("ground", "hard", "cave", "cloud"):
+    for kind in ("ground", "sand", "hard", "sandstone", "cave", "cloud"):
         rects += runs(solids[kind])
     for (x, y, w, h) in runs(solids["pipe"]):
         for px in range(x, x + w, 2):
