@@ -33,24 +33,19 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   const std::string huge = (dir / "huge.txt").string();
   { std::ofstream(huge) << "0 key right down\n"; }
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
-  // A level of the game that has no map yet (the highest such number; levels get their maps over time).
-  int unmapped = 0;
-  for (int n = 80; n >= 1 && !unmapped; --n) {
-    if (!fs::exists(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Maps" / ("level" + std::to_string(n) + ".tmx"))) {
-      unmapped = n;
-    }
+  // The first level that has no map yet.
+  int missing = 1;
+  while (fs::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(missing) + ".tmx")) {
+    ++missing;
   }
-  if (unmapped) {
-    const std::string n = std::to_string(unmapped);
-    const auto r = run(dir, {"--level", n, "--frames", "5"});
-    EXPECT_EQ(r.status, 1) << "level " << n << "\n" << r.err;
-    EXPECT_NE(r.err.find("level " + n), std::string::npos) << r.err;
-  }
+  const std::string noMap = std::to_string(missing);
+  const std::string noMapSays = "level " + noMap;
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
+      {{"--level", noMap, "--frames", "5"}, 1, noMapSays.c_str()},  // no map for it
       {{"--level", "1", "--input", (dir / "a-folder").string(), "--frames", "5"}, 2, "directory"},
       {{"--level", "1", "--input", "/dev/zero", "--frames", "5"}, 2, "not a regular file"},
       {{"--level", "1", "--input", fifo, "--frames", "5"}, 2, "not a regular file"},  // and no waiting
