@@ -151,6 +151,136 @@ TEST(LevelSources, SourceBecomesTheObjectsItDraws) {
   EXPECT_EQ(cell("scenery", 47 + 1, 9), gid("hill_tm"));  // a stamp from its bottom-left mark
 }
 
+// The desert's solids and scenery: sand draws its top over its body, sandstone blocks stand on it
+// as a piece of their own (no walker turns inside the ground), bricks take the source's picture
+// set, and the desert stamps reach up from their marks.
+TEST(LevelSources, DesertSourceDrawsSandSandstoneAndItsBricks) {
+  const auto dir = scratch("levelgen-desert");
+  const std::string sky = "..............\n";
+  std::string src = "property bricks 1\ngrid\n";
+  for (int i = 0; i < 8; ++i) src += sky;
+  src += "......b.......\n" + sky + "...BB.........\n" + ".@.BB..p..l.m.\n" + "SSSSSSSSSSSSSS\n" +
+         "SSSSSSSSSSSSSS\nend\n";
+  const auto in = dir / "level.txt";
+  std::ofstream(in) << src;
+  fs::create_directories(dir / "Maps");
+  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
+  const auto out = dir / "Maps" / "level.tmx";
+  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string tmx = readFile(out);
+  const std::string tsx = readFile(tileset());
+  auto gid = [&](const std::string& name) {
+    const auto at = tsx.find("value=\"" + name + "\"");
+    if (at == std::string::npos) return -1;
+    const auto id = tsx.rfind("<tile id=\"", at);
+    return std::stoi(tsx.substr(id + 10)) + 1;
+  };
+  auto cell = [&](const std::string& layer, int col, int row) {
+    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
+    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
+    std::string v;
+    for (int i = 0; std::getline(csv, v, ','); ++i) {
+      if (i == row * 14 + col) return std::stoi(v);
+    }
+    return -1;
+  };
+  struct Case {
+    const char* layer;
+    int col, row;
+    const char* tile;
+  };
+  const Case cases[] = {
+      {"ground", 0, 12, "sand_top"},      {"ground", 5, 13, "sand"},           {"ground", 3, 10, "sandstone"},
+      {"ground", 4, 11, "sandstone"},     {"ground", 3, 12, "sand_top"},       {"scenery", 7, 10, "pyramid_tl"},
+      {"scenery", 8, 11, "pyramid_bm"},   {"scenery", 10, 10, "cactus_top"},   {"scenery", 10, 11, "cactus_bottom"},
+      {"scenery", 12, 9, "palm_tl"},      {"scenery", 12, 11, "-"},
+  };
+  for (const auto& c : cases) {
+    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
+    EXPECT_NE(want, -1) << c.tile;
+    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
+  }
+  // The palm's trunk is its middle column, two rows under the fronds; the mark's own column is empty.
+  EXPECT_EQ(cell("scenery", 13, 11), gid("palm_trunk"));
+
+  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto j = nlohmann::json::parse(dump.out);
+  int ground = 0;
+  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
+  EXPECT_EQ(ground, 2);  // the sand in one piece, the sandstone block on it
+  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  ASSERT_NE(brick, std::string::npos);
+  EXPECT_NE(tmx.find("<property name=\"1\" value=\"1\"/>", brick), std::string::npos);
+}
+
+// The night forest's solids and scenery: moss draws its top over dark earth, dark stone blocks
+// stand on it as a piece of their own, bricks take picture set 3, and the forest's stamps reach up
+// from their marks (the dead tree three wide and three tall, the lantern two tall).
+TEST(LevelSources, NightForestSourceDrawsMossDarkStoneAndItsBricks) {
+  const auto dir = scratch("levelgen-forest");
+  const std::string sky = "..............\n";
+  std::string src = "property bricks 3\nlegend\nG moss\nN darkstone\n1 stamp:deadtree\n3 stamp:lantern\n"
+                    "4 stamp:grave\n8 stamp:glowshroom\nend\ngrid\n";
+  for (int i = 0; i < 8; ++i) src += sky;
+  src += "......b.......\n" + sky + "...NN.........\n" + ".@.NN.1..3.48.\n" + "GGGGGGGGGGGGGG\n" +
+         "GGGGGGGGGGGGGG\nend\n";
+  const auto in = dir / "level.txt";
+  std::ofstream(in) << src;
+  fs::create_directories(dir / "Maps");
+  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
+  const auto out = dir / "Maps" / "level.tmx";
+  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string tmx = readFile(out);
+  const std::string tsx = readFile(tileset());
+  auto gid = [&](const std::string& name) {
+    const auto at = tsx.find("value=\"" + name + "\"");
+    if (at == std::string::npos) return -1;
+    const auto id = tsx.rfind("<tile id=\"", at);
+    return std::stoi(tsx.substr(id + 10)) + 1;
+  };
+  auto cell = [&](const std::string& layer, int col, int row) {
+    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
+    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
+    std::string v;
+    for (int i = 0; std::getline(csv, v, ','); ++i) {
+      if (i == row * 14 + col) return std::stoi(v);
+    }
+    return -1;
+  };
+  struct Case {
+    const char* layer;
+    int col, row;
+    const char* tile;
+  };
+  const Case cases[] = {
+      {"ground", 0, 12, "moss_top"},          {"ground", 5, 13, "dark_earth"},       {"ground", 3, 10, "dark_stone"},
+      {"ground", 4, 11, "dark_stone"},        {"ground", 3, 12, "moss_top"},         {"scenery", 6, 9, "deadtree_tl"},
+      {"scenery", 7, 10, "deadtree_trunk_top"}, {"scenery", 7, 11, "deadtree_trunk"}, {"scenery", 6, 11, "-"},
+      {"scenery", 9, 10, "lantern_top"},      {"scenery", 9, 11, "lantern_post"},    {"scenery", 11, 11, "grave"},
+      {"scenery", 12, 11, "mushroom_glow"},
+  };
+  for (const auto& c : cases) {
+    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
+    EXPECT_NE(want, -1) << c.tile;
+    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
+  }
+
+  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto j = nlohmann::json::parse(dump.out);
+  int ground = 0;
+  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
+  EXPECT_EQ(ground, 2);  // the moss in one piece, the dark stone block on it
+  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  ASSERT_NE(brick, std::string::npos);
+  EXPECT_NE(tmx.find("<property name=\"1\" value=\"3\"/>", brick), std::string::npos);
+}
+
 // tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
 TEST(LevelSources, RenderDrawsTheWholeLevel) {
   const auto dir = scratch("levelgen-render");
@@ -227,71 +357,6 @@ TEST(LevelSources, AllWritesEveryMapWithASourceAndLegendListsTheCharacters) {
   for (const char* line : {"#  ground", "?  bonus:coin", "F  finish", "stamp hill: 3 x 2"}) {
     EXPECT_NE(legend.out.find(line), std::string::npos) << line;
   }
-}
-
-// The desert's solids and scenery: sand draws its top over its body, sandstone blocks stand on it
-// as a piece of their own (no walker turns inside the ground), bricks take the source's picture
-// set, and the desert stamps reach up from their marks.
-TEST(LevelSources, DesertSourceDrawsSandSandstoneAndItsBricks) {
-  const auto dir = scratch("levelgen-desert");
-  const std::string sky = "..............\n";
-  std::string src = "property bricks 1\ngrid\n";
-  for (int i = 0; i < 8; ++i) src += sky;
-  src += "......b.......\n" + sky + "...BB.........\n" + ".@.BB..p..l.m.\n" + "SSSSSSSSSSSSSS\n" +
-         "SSSSSSSSSSSSSS\nend\n";
-  const auto in = dir / "level.txt";
-  std::ofstream(in) << src;
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
-  const auto out = dir / "Maps" / "level.tmx";
-  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  const std::string tmx = readFile(out);
-  const std::string tsx = readFile(tileset());
-  auto gid = [&](const std::string& name) {
-    const auto at = tsx.find("value=\"" + name + "\"");
-    if (at == std::string::npos) return -1;
-    const auto id = tsx.rfind("<tile id=\"", at);
-    return std::stoi(tsx.substr(id + 10)) + 1;
-  };
-  auto cell = [&](const std::string& layer, int col, int row) {
-    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
-    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
-    std::string v;
-    for (int i = 0; std::getline(csv, v, ','); ++i) {
-      if (i == row * 14 + col) return std::stoi(v);
-    }
-    return -1;
-  };
-  struct Case {
-    const char* layer;
-    int col, row;
-    const char* tile;
-  };
-  const Case cases[] = {
-      {"ground", 0, 12, "sand_top"},      {"ground", 5, 13, "sand"},           {"ground", 3, 10, "sandstone"},
-      {"ground", 4, 11, "sandstone"},     {"ground", 3, 12, "sand_top"},       {"scenery", 7, 10, "pyramid_tl"},
-      {"scenery", 8, 11, "pyramid_bm"},   {"scenery", 10, 10, "cactus_top"},   {"scenery", 10, 11, "cactus_bottom"},
-      {"scenery", 12, 9, "palm_tl"},      {"scenery", 12, 11, "-"},
-  };
-  for (const auto& c : cases) {
-    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
-    EXPECT_NE(want, -1) << c.tile;
-    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
-  }
-  // The palm's trunk is its middle column, two rows under the fronds; the mark's own column is empty.
-  EXPECT_EQ(cell("scenery", 13, 11), gid("palm_trunk"));
-
-  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  const auto j = nlohmann::json::parse(dump.out);
-  int ground = 0;
-  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
-  EXPECT_EQ(ground, 2);  // the sand in one piece, the sandstone block on it
-  const auto brick = tmx.find("name=\"destroyable_blocks\"");
-  ASSERT_NE(brick, std::string::npos);
-  EXPECT_NE(tmx.find("<property name=\"1\" value=\"1\"/>", brick), std::string::npos);
 }
 
 TEST(LevelSources, BrokenSourcesFailAtTheirLine) {

@@ -120,7 +120,26 @@ STAMPS = {
     ],
 }
 
+# The night forest's pictures (levels 61-80).
+STAMPS.update({
+    "deadtree": [
+        ["deadtree_tl", "deadtree_tm", "deadtree_tr"],
+        ["deadtree_ml", "deadtree_trunk_top", "deadtree_mr"],
+        [None, "deadtree_trunk", None],
+    ],
+    "snag": [["snag_top"], ["snag_bottom"]],
+    "lantern": [["lantern_top"], ["lantern_post"]],
+    "grave": [["grave"]],
+    "cross": [["grave_cross"]],
+    "ironfence": [["iron_fence"]],
+    "toadstool": [["mushroom_red"]],
+    "glowshroom": [["mushroom_glow"]],
+})
+
 SOLIDS = {"ground", "sand", "hard", "sandstone", "pipe", "cave", "cloud"}
+# The night forest's solids: mossy ground over dark earth, dark stone blocks.
+FOREST_SOLIDS = ("moss", "darkstone")
+SOLIDS |= set(FOREST_SOLIDS)
 BONUS_WORDS = {"coin", "mush", "star", "diamond", "baloon"}
 AREA_KINDS = {"under", "cloud", "water"}
 ENEMY_KINDS = {
@@ -356,6 +375,11 @@ def build(level, tile_names):
         ground[row][col] = tile("block_hard", col, row)
     for (col, row) in solids["cave"]:
         ground[row][col] = tile("cave_brick", col, row)
+    for (col, row) in solids["moss"]:
+        top = row == 0 or not solid_at("moss", col, row - 1)
+        ground[row][col] = tile("moss_top" if top else "dark_earth", col, row)
+    for (col, row) in solids["darkstone"]:
+        ground[row][col] = tile("dark_stone", col, row)
     for (col, row) in solids["cloud"]:
         left = solid_at("cloud", col - 1, row)
         right = solid_at("cloud", col + 1, row)
@@ -375,6 +399,8 @@ def build(level, tile_names):
     # Physics: one rectangle per run of each solid kind; pipes one per pipe.
     rects = []
     for kind in ("ground", "sand", "hard", "sandstone", "cave", "cloud"):
+        rects += runs(solids[kind])
+    for kind in FOREST_SOLIDS:
         rects += runs(solids[kind])
     for (x, y, w, h) in runs(solids["pipe"]):
         for px in range(x, x + w, 2):
