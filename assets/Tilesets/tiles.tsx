@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="tiles" tilewidth="16" tileheight="16" tilecount="90" columns="8">
- <image source="tiles.png" width="128" height="192"/>
+<tileset version="1.10" tiledversion="1.10.2" name="tiles" tilewidth="16" tileheight="16" tilecount="100" columns="8">
+ <image source="tiles.png" width="128" height="208"/>
  <tile id="0">
   <properties>
    <property name="name" value="ground_top"/>
@@ -358,95 +358,145 @@
  </tile>
  <tile id="71">
   <properties>
-   <property name="name" value="moss_top"/>
+   <property name="name" value="snow_top"/>
   </properties>
  </tile>
  <tile id="72">
   <properties>
-   <property name="name" value="dark_earth"/>
+   <property name="name" value="snow"/>
   </properties>
  </tile>
  <tile id="73">
   <properties>
-   <property name="name" value="dark_stone"/>
+   <property name="name" value="ice_block"/>
   </properties>
  </tile>
  <tile id="74">
   <properties>
-   <property name="name" value="deadtree_tl"/>
+   <property name="name" value="pine_top"/>
   </properties>
  </tile>
  <tile id="75">
   <properties>
-   <property name="name" value="deadtree_tm"/>
+   <property name="name" value="pine_mid"/>
   </properties>
  </tile>
  <tile id="76">
   <properties>
-   <property name="name" value="deadtree_tr"/>
+   <property name="name" value="pine_trunk"/>
   </properties>
  </tile>
  <tile id="77">
   <properties>
-   <property name="name" value="deadtree_ml"/>
+   <property name="name" value="drift_left"/>
   </properties>
  </tile>
  <tile id="78">
   <properties>
-   <property name="name" value="deadtree_trunk_top"/>
+   <property name="name" value="drift_mid"/>
   </properties>
  </tile>
  <tile id="79">
   <properties>
-   <property name="name" value="deadtree_mr"/>
+   <property name="name" value="drift_right"/>
   </properties>
  </tile>
  <tile id="80">
   <properties>
-   <property name="name" value="deadtree_trunk"/>
+   <property name="name" value="icicle"/>
   </properties>
  </tile>
  <tile id="81">
   <properties>
-   <property name="name" value="snag_top"/>
+   <property name="name" value="moss_top"/>
   </properties>
  </tile>
  <tile id="82">
   <properties>
-   <property name="name" value="snag_bottom"/>
+   <property name="name" value="dark_earth"/>
   </properties>
  </tile>
  <tile id="83">
   <properties>
-   <property name="name" value="lantern_top"/>
+   <property name="name" value="dark_stone"/>
   </properties>
  </tile>
  <tile id="84">
   <properties>
-   <property name="name" value="lantern_post"/>
+   <property name="name" value="deadtree_tl"/>
   </properties>
  </tile>
  <tile id="85">
   <properties>
-   <property name="name" value="grave"/>
+   <property name="name" value="deadtree_tm"/>
   </properties>
  </tile>
  <tile id="86">
   <properties>
-   <property name="name" value="grave_cross"/>
+   <property name="name" value="deadtree_tr"/>
   </properties>
  </tile>
  <tile id="87">
   <properties>
-   <property name="name" value="iron_fence"/>
+   <property name="name" value="deadtree_ml"/>
   </properties>
  </tile>
  <tile id="88">
   <properties>
-   <property name="name" value="mushroom_red"/>
+   <property name="name" value="deadtree_trunk_top"/>
   </properties>
  </tile>
  <tile id="89">
+  <properties>
+   <property name="name" value="deadtree_mr"/>
+  </properties>
+ </tile>
+ <tile id="90">
+  <properties>
+   <property name="name" value="deadtree_trunk"/>
+  </properties>
+ </tile>
+ <tile id="91">
+  <properties>
+   <property name="name" value="snag_top"/>
+  </properties>
+ </tile>
+ <tile id="92">
+  <properties>
+   <property name="name" value="snag_bottom"/>
+  </properties>
+ </tile>
+ <tile id="93">
+  <properties>
+   <property name="name" value="lantern_top"/>
+  </properties>
+ </tile>
+ <tile id="94">
+  <properties>
+   <property name="name" value="lantern_post"/>
+  </properties>
+ </tile>
+ <tile id="95">
+  <properties>
+   <property name="name" value="grave"/>
+  </properties>
+ </tile>
+ <tile id="96">
+  <properties>
+   <property name="name" value="grave_cross"/>
+  </properties>
+ </tile>
+ <tile id="97">
+  <properties>
+   <property name="name" value="iron_fence"/>
+  </properties>
+ </tile>
+ <tile id="98">
+  <properties>
+   <property name="name" value="mushroom_red"/>
+  </properties>
+ </tile>
+ <tile id="99">
   <properties>
    <property name="name" value="mushroom_glow"/>
   </properties>

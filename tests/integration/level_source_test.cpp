@@ -281,6 +281,81 @@ TEST(LevelSources, NightForestSourceDrawsMossDarkStoneAndItsBricks) {
   EXPECT_NE(tmx.find("<property name=\"1\" value=\"3\"/>", brick), std::string::npos);
 }
 
+// The snowy world's solids and scenery: snow draws its top over its body, ice blocks stand on it as
+// pieces of their own, the pine reaches three rows up from its mark, bricks take picture set 2,
+// and the header's water fills the bonus area from its surface down around the solids there.
+TEST(LevelSources, SnowSourceDrawsSnowIceScenerySet2BricksAndTheAreasWater) {
+  const auto dir = scratch("levelgen-snow");
+  const std::string sky = "....................\n";
+  std::string src = "property bricks 2\nbonus water\nwater 9\ngrid\n";
+  for (int i = 0; i < 6; ++i) src += sky;
+  src += "......b...........o.\n" + sky + "..J.........Z......\n" + sky + "...II.........II....\n" +
+         ".@.II..G..Y...II..o.\n" + "NNNNNNNNNNNNNNNNNNNN\n" + "NNNNNNNNNNNNNNNNNNNN\nend\n";
+  const auto in = dir / "level.txt";
+  std::ofstream(in) << src;
+  fs::create_directories(dir / "Maps");
+  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
+  const auto out = dir / "Maps" / "level.tmx";
+  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string tmx = readFile(out);
+  const std::string tsx = readFile(tileset());
+  auto gid = [&](const std::string& name) {
+    const auto at = tsx.find("value=\"" + name + "\"");
+    if (at == std::string::npos) return -1;
+    const auto id = tsx.rfind("<tile id=\"", at);
+    return std::stoi(tsx.substr(id + 10)) + 1;
+  };
+  auto cell = [&](const std::string& layer, int col, int row) {
+    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
+    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
+    std::string v;
+    for (int i = 0; std::getline(csv, v, ','); ++i) {
+      if (i == row * 20 + col) return std::stoi(v);
+    }
+    return -1;
+  };
+  struct Case {
+    const char* layer;
+    int col, row;
+    const char* tile;
+  };
+  const Case cases[] = {
+      {"ground", 0, 12, "snow_top"},     {"ground", 5, 13, "snow"},          {"ground", 3, 10, "ice_block"},
+      {"ground", 4, 11, "ice_block"},    {"ground", 3, 12, "snow_top"},      {"ground", 14, 10, "ice_block"},
+      {"ground", 15, 11, "ice_block"},     {"scenery", 7, 9, "pine_top"},      {"scenery", 7, 10, "pine_mid"},
+      {"scenery", 7, 11, "pine_trunk"},  {"scenery", 10, 11, "drift_left"},  {"scenery", 12, 11, "drift_right"},
+      {"scenery", 2, 8, "icicle"},       {"scenery", 12, 9, "water_top"},    {"scenery", 19, 9, "water_top"},
+      {"scenery", 13, 10, "water"},      {"scenery", 18, 11, "water"},       {"scenery", 14, 10, "-"},
+      {"scenery", 11, 9, "-"},           {"scenery", 12, 12, "-"},           {"scenery", 12, 8, "-"},
+  };
+  for (const auto& c : cases) {
+    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
+    EXPECT_NE(want, -1) << c.tile;
+    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
+  }
+
+  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto j = nlohmann::json::parse(dump.out);
+  int ground = 0;
+  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
+  EXPECT_EQ(ground, 3);  // the snow in one piece, the two ice blocks on it
+  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  ASSERT_NE(brick, std::string::npos);
+  EXPECT_NE(tmx.find("<property name=\"1\" value=\"2\"/>", brick), std::string::npos);
+
+  // Water needs a bonus area to fill.
+  std::string dry = src;
+  dry.replace(dry.find("Z"), 1, ".");
+  dry.replace(dry.find("bonus water\n"), 12, "");
+  std::ofstream(in) << dry;
+  const auto bad = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  EXPECT_NE(bad.status, 0);
+  EXPECT_NE(bad.err.find("'water' needs a bonus area"), std::string::npos) << bad.err;
+}
+
 // tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
 TEST(LevelSources, RenderDrawsTheWholeLevel) {
   const auto dir = scratch("levelgen-render");

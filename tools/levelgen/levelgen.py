@@ -36,6 +36,8 @@ LEGEND = {
     "U": ["cave"],
     "S": ["sand"],
     "B": ["sandstone"],
+    "N": ["snow"],
+    "I": ["ice"],
     "~": ["cloud"],
     # blocks
     "?": ["bonus:coin"],
@@ -92,6 +94,9 @@ LEGEND = {
     "l": ["stamp:cactus"],
     "m": ["stamp:palm"],
     "d": ["stamp:dune"],
+    "G": ["stamp:pine"],
+    "Y": ["stamp:drift"],
+    "J": ["stamp:icicle"],
 }
 
 # Scenery pictures, rows top to bottom; None leaves the cell alone.
@@ -110,6 +115,9 @@ STAMPS = {
     "cactus": [["cactus_top"], ["cactus_bottom"]],
     "palm": [["palm_tl", "palm_tm", "palm_tr"], ["palm_ml", "palm_trunk_top", "palm_mr"], [None, "palm_trunk", None]],
     "dune": [["dune_left", "dune_mid", "dune_right"]],
+    "pine": [["pine_top"], ["pine_mid"], ["pine_trunk"]],
+    "drift": [["drift_left", "drift_mid", "drift_right"]],
+    "icicle": [["icicle"]],
     "castle": [
         [None, None, "castle_flag", None, None],
         ["castle_top", "castle_top", "castle_top", "castle_top", "castle_top"],
@@ -136,7 +144,7 @@ STAMPS.update({
     "glowshroom": [["mushroom_glow"]],
 })
 
-SOLIDS = {"ground", "sand", "hard", "sandstone", "pipe", "cave", "cloud"}
+SOLIDS = {"ground", "sand", "snow", "hard", "sandstone", "ice", "pipe", "cave", "cloud"}
 # The night forest's solids: mossy ground over dark earth, dark stone blocks.
 FOREST_SOLIDS = ("moss", "darkstone")
 SOLIDS |= set(FOREST_SOLIDS)
@@ -182,6 +190,7 @@ class Level:
         self.props = {}
         self.legend = dict(LEGEND)
         self.area = None
+        self.water = None  # first row of the bonus area's water, from the header
         self.blocks = []  # list of (first source line, rows)
         self.parse(path)
         self.grid = self.join_blocks()
@@ -245,6 +254,10 @@ class Level:
                 if rest not in AREA_KINDS:
                     self.fail(n, f"bonus area kind '{rest}' (one of {', '.join(sorted(AREA_KINDS))})")
                 self.area = rest
+            elif word == "water":
+                if not rest.isdigit() or not 0 <= int(rest) < ROWS:
+                    self.fail(n, f"water takes the row of the water's surface (0-{ROWS - 1})")
+                self.water = int(rest)
             else:
                 self.fail(n, f"unknown header word '{word}'")
         if not self.blocks:
@@ -371,6 +384,11 @@ def build(level, tile_names):
         ground[row][col] = tile("sand_top" if top else "sand", col, row)
     for (col, row) in solids["sandstone"]:
         ground[row][col] = tile("sandstone", col, row)
+    for (col, row) in solids["snow"]:
+        top = row == 0 or not solid_at("snow", col, row - 1)
+        ground[row][col] = tile("snow_top" if top else "snow", col, row)
+    for (col, row) in solids["ice"]:
+        ground[row][col] = tile("ice_block", col, row)
     for (col, row) in solids["hard"]:
         ground[row][col] = tile("block_hard", col, row)
     for (col, row) in solids["cave"]:
@@ -398,7 +416,7 @@ def build(level, tile_names):
 
     # Physics: one rectangle per run of each solid kind; pipes one per pipe.
     rects = []
-    for kind in ("ground", "sand", "hard", "sandstone", "cave", "cloud"):
+    for kind in ("ground", "sand", "snow", "hard", "sandstone", "ice", "cave", "cloud"):
         rects += runs(solids[kind])
     for kind in FOREST_SOLIDS:
         rects += runs(solids[kind])
@@ -503,6 +521,16 @@ def build(level, tile_names):
             for px in range(x, x + w, 3):
                 objects["platform_horizontal"].append((px, r, 1, 1, {"1": a}))
     objects["platform_horizontal"].sort(key=lambda o: (o[1], o[0]))
+
+    # The water of a bonus area: from its surface row down, every cell of the area that holds
+    # no solid shows water (its surface on the first row), behind whatever is in it.
+    if level.water is not None:
+        if not area:
+            raise SourceError(f"{level.path}: 'water' needs a bonus area ('area' in the grid)")
+        for col in range(area[0], W):
+            for row in range(level.water, ROWS):
+                if not any((col, row) in solids[k] for k in solids):
+                    scenery[row][col] = tile("water_top" if row == level.water else "water", col, row)
 
     # Scenery stamps: drawn behind, anchored at the bottom-left cell.
     for (name, col, row) in stamps:
