@@ -108,7 +108,7 @@ STAMPS = {
     ],
 }
 
-SOLIDS = {"ground", "hard", "pipe", "cave", "cloud"}
+SOLIDS = {"ground", "hard", "pipe", "cave", "cloud", "castle"}
 BONUS_WORDS = {"coin", "mush", "star", "diamond", "baloon"}
 AREA_KINDS = {"under", "cloud", "water"}
 ENEMY_KINDS = {
@@ -339,6 +339,9 @@ def build(level, tile_names):
         ground[row][col] = tile("block_hard", col, row)
     for (col, row) in solids["cave"]:
         ground[row][col] = tile("cave_brick", col, row)
+    for (col, row) in solids["castle"]:
+        top = row == 0 or not solid_at("castle", col, row - 1)
+        ground[row][col] = tile("castle_top" if top else "castle_brick", col, row)
     for (col, row) in solids["cloud"]:
         left = solid_at("cloud", col - 1, row)
         right = solid_at("cloud", col + 1, row)
@@ -357,7 +360,7 @@ def build(level, tile_names):
 
     # Physics: one rectangle per run of each solid kind; pipes one per pipe.
     rects = []
-    for kind in ("ground", "hard", "cave", "cloud"):
+    for kind in ("ground", "hard", "cave", "cloud", "castle"):
         rects += runs(solids[kind])
     for (x, y, w, h) in runs(solids["pipe"]):
         for px in range(x, x + w, 2):
