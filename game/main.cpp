@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -23,11 +24,14 @@
 #include "engine/storage/user_data.h"
 #include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
+#include "game/controls/control_settings.h"
 #include "game/core/level_report.h"
+#include "game/core/player_settings.h"
 #include "game/level/input_recorder.h"
 #include "game/core/static_strings.h"
 #include "game/level/level_dump.h"
 #include "game/monetisation/channel_choice.h"
+#include "game/monetisation/desktop_test_sdk.h"
 #include "game/level/map_loader.h"
 #include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
@@ -59,6 +63,8 @@ const char* kUsage =
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
     "  --record FILE        at exit write the keyboard and gamepad actions of the level as an input\n"
     "                       script (frames kept at 1/60 s, so --input FILE replays it headless)\n"
+    "  --advert-interval S  seconds between two simulated interstitials of the desktop test channel\n"
+    "                       (default 120, none before a level is finished; 0: one at every point)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -137,6 +143,14 @@ int main(int argc, char** argv) {
       reportFile = value(a);
     } else if (!std::strcmp(a, "--record")) {
       recordFile = value(a);
+    } else if (!std::strcmp(a, "--advert-interval")) {
+      const char* text = value(a);
+      char* end = nullptr;
+      const float seconds = std::strtof(text, &end);
+      if (end == text || *end != '\0' || !game::DesktopTestSdk::setInterstitialInterval(seconds)) {
+        std::fprintf(stderr, "brickland: --advert-interval needs a number of seconds (0 or more)\n");
+        return 2;
+      }
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
@@ -207,7 +221,15 @@ int main(int argc, char** argv) {
   }
   // Sound only with a window; headless runs keep the same timing on the null mixer.
   engine::AudioSystem::install(engine, display == nullptr);
+  if (engine::AudioSystem::backend() == engine::AudioBackend::Sdl) {
+    // Heard: every sound is made once, on a worker, while the menus load; silent runs never make any.
+    engine::SoundLibrary::load();
+    engine::SoundLibrary::synthesizeInBackground();
+  }
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
+  // The player's settings, before the first scene: volumes, fullscreen and keys.
+  game::PlayerSettings::load();
+  game::ControlSettings::load();
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
   if (!recordFile.empty()) {

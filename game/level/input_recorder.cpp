@@ -21,15 +21,14 @@ Recording& recording() {
   return r;
 }
 
-// The actions the hero and the level read (the pause action is left out: a replay never pauses).
-constexpr engine::Action kRecorded[] = {engine::Action::Left, engine::Action::Right, engine::Action::Up,
-                                        engine::Action::Down, engine::Action::Jump,  engine::Action::Run};
-
+// Every action the hero and the level read, the pause key's too: a run that paused and resumed
+// replays only with its pauses (the level's frames go on counting under the pause panel).
 void recordFrame() {
   const int64_t frame = LevelReport::frame();
   if (frame < 0) return;
   Recording& r = recording();
-  for (engine::Action a : kRecorded) {
+  for (int i = 0; i < static_cast<int>(engine::Action::Count); ++i) {
+    const auto a = static_cast<engine::Action>(i);
     // A press and a release in one frame keep their order: down first.
     if (engine::Input::getActionDown(a)) {
       r.lines += std::to_string(frame) + " action " + std::string(engine::actionName(a)) + " down\n";

@@ -7,6 +7,7 @@
 #include "game/templates/game_templates.h"
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/settings_panel.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void registerScenes() {
 #endif
   installMonetisationHooks();
   registerGameReportProvider();
+  registerSettings();
 }
 
 }  // namespace game
