@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/core/level_report.h"
@@ -54,11 +55,11 @@ std::string InputRecorder::text() {
          recording().lines;
 }
 
-bool InputRecorder::write(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text();
-  if (!out) {
-    engine::Log::error("[record] could not write " + path);
+bool InputRecorder::write(const std::string& path, std::string* why) {
+  std::string reason;
+  if (!engine::writeFileReplacing(path, text(), reason)) {
+    engine::Log::error("[record] could not write " + path + ": " + reason);
+    if (why) *why = reason;
     return false;
   }
   return true;

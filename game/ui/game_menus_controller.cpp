@@ -311,13 +311,13 @@ void GameMenusController::ShowGUIS() {
 
 void GameMenusController::UpdateScoreText(int value, bool reset) {
   GameManager& gm = GameManager::Instance();
-  gm.score = reset ? value : gm.score + value;
+  gm.score = reset ? value : SavedProgress::addScore(gm.score, value);
   if (ScoreTextText) ScoreTextText->setText(std::string(StaticStrings::scoreText) + "\n" + std::to_string(gm.score));
 }
 
 void GameMenusController::UpdateCoinsText(int value, bool reset) {
   GameManager& gm = GameManager::Instance();
-  gm.coins = reset ? value : gm.coins + value;
+  gm.coins = reset ? value : SavedProgress::addCoins(gm.coins, value);
   if (CoinsTextText) CoinsTextText->setText(std::string(StaticStrings::coinsText) + "\n" + std::to_string(gm.coins));
 }
 

@@ -23,7 +23,7 @@ TEST(ChannelFlag, IsListedInTheHelp) {
 TEST(ChannelFlag, AnUnknownNameIsRefusedWithTheNames) {
   const auto r = runProgram("--headless --frames 5 --channel Nope");
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.has("--channel Nope is no channel"));
+  EXPECT_TRUE(r.has("--channel \"Nope\" is no channel"));
   EXPECT_TRUE(r.has("Orb, Google"));
 }
 
