@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/system_services.h"
+#include "engine/storage/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -411,15 +412,24 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   EXPECT_EQ(gm.score, 0);
 }
 
+// The last level of the unbroken run of maps from level 1: the level after it has no map.
+int lastLevelBeforeAGap() {
+  int n = 1;
+  while (n < 80 && engine::Resources::exists("Maps/level" + std::to_string(n + 1) + ".tmx")) ++n;
+  return n;
+}
+
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // The build has maps for levels 1 to 5 (and 10): after level 5 there is none to open.
-  loadLevel(5);
+  // After the last level of the maps from level 1 on there is none to open.
+  const int last = lastLevelBeforeAGap();
+  ASSERT_LT(last, 80);
+  loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;
   menus().LoadNextLevel();
   engine.frame();
   EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
-  EXPECT_EQ(gm.CurrentLevel, 5);  // never raised to a level that cannot be built
+  EXPECT_EQ(gm.CurrentLevel, last);  // never raised to a level that cannot be built
   EXPECT_EQ(gm.score, 0);
   engine.frame();
   engine::GameObject* toast = engine::findObjectByName(game::MenuToast::kObjectName);
