@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/system_services.h"
+#include "engine/storage/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -413,14 +414,17 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   EXPECT_EQ(gm.score, 0);
 }
 
+// The last level of the unbroken run of maps from level 1: the level after it has no map.
+int lastLevelBeforeAGap() {
+  int n = 1;
+  while (n < 80 && engine::Resources::exists("Maps/level" + std::to_string(n + 1) + ".tmx")) ++n;
+  return n;
+}
+
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // The last level of the first unbroken run of maps (levels 1, 2, ... as assets/Maps holds them):
-  // after it there is none to open.
-  int last = 1;
-  while (std::filesystem::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(last + 1) +
-                                 ".tmx")) {
-    ++last;
-  }
+  // After the last level of the maps from level 1 on there is none to open.
+  const int last = lastLevelBeforeAGap();
+  ASSERT_LT(last, 80);
   loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;

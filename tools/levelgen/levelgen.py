@@ -144,7 +144,7 @@ STAMPS.update({
     "glowshroom": [["mushroom_glow"]],
 })
 
-SOLIDS = {"ground", "sand", "snow", "hard", "sandstone", "ice", "pipe", "cave", "cloud"}
+SOLIDS = {"ground", "sand", "snow", "hard", "sandstone", "ice", "pipe", "cave", "cloud", "castle"}
 # The night forest's solids: mossy ground over dark earth, dark stone blocks.
 FOREST_SOLIDS = ("moss", "darkstone")
 SOLIDS |= set(FOREST_SOLIDS)
@@ -162,7 +162,8 @@ CASTLE_OFFSET = 12
 OBJECT_LAYERS = [
     "physics", "enemies_obstacles", "player", "enemies", "bonus_blocks", "hidden_blocks",
     "destroyable_blocks", "stand_destroy_blocks", "coins", "trampoline", "trap", "checkpoint",
-    "hidden_bonus_level", "finish", "platform_vertical", "platform_horizontal",
+    "hidden_bonus_level", "finish", "platform_motor_big", "platform_zigzag", "platform_gravity",
+    "platform_vertical", "platform_horizontal",
 ]
 
 
@@ -268,7 +269,7 @@ class Level:
         if kind in SOLIDS or kind in (
             "start", "finish", "finish_nocastle", "checkpoint", "trampoline", "marker", "trap",
             "vplatform", "area", "enter", "exit", "spawn", "fall", "clouds_enter", "clouds_finish",
-            "clouds_exit", "crumble", "coin",
+            "clouds_exit", "crumble", "coin", "gplatform", "zplatform", "wheel",
         ):
             if arg:
                 self.fail(line, f"'{kind}' takes no argument")
@@ -398,6 +399,9 @@ def build(level, tile_names):
         ground[row][col] = tile("moss_top" if top else "dark_earth", col, row)
     for (col, row) in solids["darkstone"]:
         ground[row][col] = tile("dark_stone", col, row)
+    for (col, row) in solids["castle"]:
+        top = row == 0 or not solid_at("castle", col, row - 1)
+        ground[row][col] = tile("castle_top" if top else "castle_brick", col, row)
     for (col, row) in solids["cloud"]:
         left = solid_at("cloud", col - 1, row)
         right = solid_at("cloud", col + 1, row)
@@ -416,7 +420,7 @@ def build(level, tile_names):
 
     # Physics: one rectangle per run of each solid kind; pipes one per pipe.
     rects = []
-    for kind in ("ground", "sand", "snow", "hard", "sandstone", "ice", "cave", "cloud"):
+    for kind in ("ground", "sand", "snow", "hard", "sandstone", "ice", "cave", "cloud", "castle"):
         rects += runs(solids[kind])
     for kind in FOREST_SOLIDS:
         rects += runs(solids[kind])
@@ -510,6 +514,18 @@ def build(level, tile_names):
                 stamps.append(("castle", c + CASTLE_OFFSET, r))
     objects["finish"].sort(key=lambda o: o[0])
 
+    # A run of falling-platform marks is one platform per 2 cells (a falling platform is 2 wide), of
+    # zig-zag marks one per 3; a wheel is one mark at its hub.
+    for kind, layer, width in (("gplatform", "platform_gravity", 2), ("zplatform", "platform_zigzag", 3)):
+        rows = {}
+        for (c, r, _) in cells(kind):
+            rows.setdefault(r, set()).add(c)
+        for r, cols in sorted(rows.items()):
+            for (x, y, w, h) in runs({(c, r) for c in cols}):
+                for px in range(x, x + w, width):
+                    objects[layer].append((px, r, 1, 1, {}))
+    for (c, r, _) in cells("wheel"):
+        objects["platform_motor_big"].append((c, r, 1, 1, {}))
     for (c, r, _) in cells("vplatform"):
         objects["platform_vertical"].append((c, r, 1, 1, {}))
     # A run of platform cells is one platform per 3 cells (a platform is 3 wide).
