@@ -69,6 +69,8 @@ LEGEND = {
     "X": ["trap"],
     "-": ["hplatform:6"],
     "^": ["vplatform"],
+    "=": ["gplatform"],
+    "/": ["zplatform"],
     # bonus area locators
     "Z": ["area"],
     "E": ["enter"],
@@ -128,6 +130,8 @@ ENEMY_KINDS = {
     "bee", "chain", "chain2", "fireball", "saw", "ffish", "fblock", "sea_bomb", "sea_fish",
     "octopus", "crab", "skeleton",
 }
+# The zig-zag platform's track is this wide (its platform 3 more).
+ZIGZAG_TRACK = 4
 # The castle's door is drawn this far right of the pole (the hero walks 14.6 from the pole).
 CASTLE_OFFSET = 12
 
@@ -135,7 +139,8 @@ CASTLE_OFFSET = 12
 OBJECT_LAYERS = [
     "physics", "enemies_obstacles", "player", "enemies", "bonus_blocks", "hidden_blocks",
     "destroyable_blocks", "stand_destroy_blocks", "coins", "trampoline", "trap", "checkpoint",
-    "hidden_bonus_level", "finish", "platform_vertical", "platform_horizontal",
+    "hidden_bonus_level", "finish", "platform_zigzag", "platform_gravity", "platform_vertical",
+    "platform_horizontal",
 ]
 
 
@@ -235,7 +240,7 @@ class Level:
         kind, _, arg = thing.partition(":")
         if kind in SOLIDS or kind in (
             "start", "finish", "finish_nocastle", "checkpoint", "trampoline", "marker", "trap",
-            "vplatform", "area", "enter", "exit", "spawn", "fall", "clouds_enter", "clouds_finish",
+            "vplatform", "gplatform", "zplatform", "area", "enter", "exit", "spawn", "fall", "clouds_enter", "clouds_finish",
             "clouds_exit", "crumble", "coin",
         ):
             if arg:
@@ -463,6 +468,12 @@ def build(level, tile_names):
 
     for (c, r, _) in cells("vplatform"):
         objects["platform_vertical"].append((c, r, 1, 1, {}))
+    for (c, r, _) in cells("gplatform"):
+        objects["platform_gravity"].append((c, r, 1, 1, {}))
+    # The zig-zag platform is placed at the middle of its 4-tile track; the mark is the track's
+    # left end, where the platform starts.
+    for (c, r, _) in cells("zplatform"):
+        objects["platform_zigzag"].append((c + ZIGZAG_TRACK // 2, r, 1, 1, {}))
     # A run of platform cells is one platform per 3 cells (a platform is 3 wide).
     plats = {}
     for (c, r, a) in cells("hplatform"):
