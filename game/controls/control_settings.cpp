@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/excerpt.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/text_lines.h"
 #include "engine/storage/user_data.h"
@@ -203,7 +205,7 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
     }
     Action action{};
     if (!engine::actionFromName(name, action)) {
-      errors.push_back(where + "no setting or action named \"" + name + "\"");
+      errors.push_back(where + "no setting or action named " + engine::excerpt(name));
       continue;
     }
     std::vector<Key> keys;
@@ -217,7 +219,7 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
       if (keyName.empty()) continue;
       const Key k = engine::keyFromName(keyName);
       if (k == Key::Unknown) {
-        errors.push_back(where + "no key named \"" + keyName + "\"");
+        errors.push_back(where + "no key named " + engine::excerpt(keyName));
         bad = true;
         continue;
       }
@@ -273,14 +275,19 @@ void ControlSettings::load() {
     changed();
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file of a sane size: a FIFO would block the level's start, /dev/zero never ends.
+  std::string text, why;
+  if (!engine::readRegularFile(path, engine::kMaxSettingsBytes, text, why)) {
+    engine::Log::error("[controls] cannot read " + path.string() + ": " + why + "; using the default controls");
+    values() = ControlValues();
+    applyBindings(values());
+    return;
+  }
   std::vector<std::string> errors;
-  values() = parse(text.str(), errors);
-  if (!errors.empty() && loggedText() != text.str()) {
+  values() = parse(text, errors);
+  if (!errors.empty() && loggedText() != text) {
     for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
-    loggedText() = text.str();
+    loggedText() = text;
   }
   applyBindings(values());
   changed();

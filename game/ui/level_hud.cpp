@@ -199,7 +199,11 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
 
   // --- level finish ---
   GameObject* finishRoot = nullptr;
-  GameObject& finishBox = panel(hud, guis, "LevelFinishGUI", {460, 330}, &finishRoot);
+  // The buttons sit inside the panel's frame (the panel picture's two outer art pixels, stretched)
+  // and clear of each other also where the finished game moves two of them to x -60 and 60.
+  constexpr Vec2 kFinishButton{112, 48};
+  constexpr float kFinishButtonX = 146, kFinishButtonY = 56;
+  GameObject& finishBox = panel(hud, guis, "LevelFinishGUI", {480, 340}, &finishRoot);
   menus.LevelFinishGUI = finishRoot;
   menus.LevelCompleteText = &textObject(finishBox, "LevelCompleteText", {0.5f, 1}, {0, -40}, {400, 50},
                                         StaticStrings::levelCompleteText, 36, TA::MiddleCenter);
@@ -213,12 +217,16 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
                                            StaticStrings::scoreLevelCompleteText, 24, TA::MiddleCenter);
   menus.HighscoreText = &textObject(finishBox, "HighscoreText", {0.5f, 0.5f}, {0, -55}, {300, 30},
                                     StaticStrings::highscoreText, 20, TA::MiddleCenter);
-  GameObject& restartB = button(hud, finishBox, kRestartButtonName, {0.5f, 0}, {-155, 45}, "重来", menusRef,
-                                &GameMenusController::RestartLevel);
-  GameObject& nextB = button(hud, finishBox, kNextLevelButtonName, {0.5f, 0}, {0, 45}, "下一关", menusRef,
-                             &GameMenusController::LoadNextLevel);
-  GameObject& menuB =
-      button(hud, finishBox, kMenuButtonName, {0.5f, 0}, {155, 45}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  auto finishButton = [&](const char* name, float x, const char* caption, void (GameMenusController::*op)()) -> GameObject& {
+    return button(hud, finishBox, name, {0.5f, 0}, {x, kFinishButtonY}, caption,
+                  [menusRef, op] {
+                    if (GameMenusController* m = menusRef.get()) (m->*op)();
+                  },
+                  kFinishButton);
+  };
+  GameObject& restartB = finishButton(kRestartButtonName, -kFinishButtonX, "重来", &GameMenusController::RestartLevel);
+  GameObject& nextB = finishButton(kNextLevelButtonName, 0, "下一关", &GameMenusController::LoadNextLevel);
+  GameObject& menuB = finishButton(kMenuButtonName, kFinishButtonX, "菜单", &GameMenusController::GoToMenu);
   for (GameObject* b : {&restartB, &nextB, &menuB}) b->getComponent<engine::Button>()->setInteractable(false);
   menus.levelCompleteRestartButton = &restartB;
   menus.levelCompleteNextLevelButton = &nextB;

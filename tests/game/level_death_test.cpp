@@ -58,8 +58,9 @@ TEST_F(LevelDeath, DeathWithAndWithoutTheHopAndThePanelThatFollows) {
 
 TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOfThen) {
   game::PlayerController& p = start();
+  // The reloaded hero may take the old one's memory: only a weak reference tells them apart.
+  const engine::Ref<game::PlayerController> before(&p);
   GameManager& gm = GameManager::Instance();
-  engine::Ref<game::PlayerController> before(p);  // the allocator may put the new hero at the same address
   p.IncreaseLifeTo(3);
   run(0.5f);
   gm.score = 700;
@@ -73,8 +74,9 @@ TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOf
   menus().RestartLevel();
   run(0.1f);
   playIntro();
+  EXPECT_TRUE(before.expired());
+  ASSERT_TRUE(gm.playerController);
   game::PlayerController& again = *gm.playerController;
-  ASSERT_TRUE(before.expired());
   EXPECT_NEAR(again.transform().position().x, 10, 0.6f);
   EXPECT_EQ(again.lifes, 1);
   EXPECT_EQ(gm.score, 700);

@@ -2,10 +2,12 @@
 // laid-out positions, and the control settings file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/storage/user_data.h"
@@ -358,6 +360,50 @@ TEST(ControlSettingsFile, SavedSettingsComeBackAndRebindTheActions) {
   game::ControlSettings::load();
   EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.0f);
   EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+  game::ControlSettings::resetForTests();
+  engine::Input::reset();
+  engine::UserData::resetDirectory();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ControlSettingsFile, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAtOnce) {
+  engine::Engine engine;
+  engine::Input::install(engine);
+  const auto dir = std::filesystem::temp_directory_path() / ("brickland-controls-odd-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::UserData::setDirectory(dir);
+  const auto file = game::ControlSettings::filePath();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},  // no blocking
+      {"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "not a regular file"},
+      {"a huge file",
+       [&] {
+         std::ofstream(file) << "size = 1.5\n";
+         std::filesystem::resize_file(file, 8u * 1024 * 1024);
+       },
+       "allowed"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(file);
+    c.make();
+    game::ControlSettings::resetForTests();
+    game::ControlSettings::setSize(1.75f);
+    engine::LogCapture log;
+    game::ControlSettings::load();
+    EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.0f) << c.what;
+    EXPECT_TRUE(log.contains(c.says)) << c.what;
+  }
+  // CR line ends (an old editor's) read like any other.
+  std::filesystem::remove(file);
+  { std::ofstream(file, std::ios::binary) << "# mine\rsize = 1.5\ropacity = 0.8\r"; }
+  game::ControlSettings::load();
+  EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.5f);
+  EXPECT_FLOAT_EQ(game::ControlSettings::opacity(), 0.8f);
   game::ControlSettings::resetForTests();
   engine::Input::reset();
   engine::UserData::resetDirectory();

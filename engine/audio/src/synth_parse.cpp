@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/synth.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/text_lines.h"
 
 namespace engine {
@@ -41,8 +42,9 @@ bool toInt(std::string_view text, long& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
+// Outside text in an error line: short and escaped.
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  return excerpt(s);
 }
 
 // A number in [lo, hi]; the error names the key.
