@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/time.h"
@@ -412,14 +414,20 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
 }
 
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // The build has maps for levels 1 to 5 (and 10): after level 5 there is none to open.
-  loadLevel(5);
+  // The last level of the first unbroken run of maps (levels 1, 2, ... as assets/Maps holds them):
+  // after it there is none to open.
+  int last = 1;
+  while (std::filesystem::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(last + 1) +
+                                 ".tmx")) {
+    ++last;
+  }
+  loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;
   menus().LoadNextLevel();
   engine.frame();
   EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
-  EXPECT_EQ(gm.CurrentLevel, 5);  // never raised to a level that cannot be built
+  EXPECT_EQ(gm.CurrentLevel, last);  // never raised to a level that cannot be built
   EXPECT_EQ(gm.score, 0);
   engine.frame();
   engine::GameObject* toast = engine::findObjectByName(game::MenuToast::kObjectName);

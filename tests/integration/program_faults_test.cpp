@@ -34,16 +34,18 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   { std::ofstream(huge) << "0 key right down\n"; }
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
   // The first level that has no map yet.
-  int unmade = 1;
-  while (fs::exists(fs::path(BRICKLAND_SOURCE_DIR) / "assets/Maps" / ("level" + std::to_string(unmade) + ".tmx"))) ++unmade;
-  const std::string unmadeLevel = std::to_string(unmade);
-  const std::string unmadeSays = "level " + unmadeLevel;
+  int missing = 1;
+  while (fs::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(missing) + ".tmx")) {
+    ++missing;
+  }
+  const std::string noMap = std::to_string(missing);
+  const std::string noMapSays = "level " + noMap;
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
-      {{"--level", unmadeLevel, "--frames", "5"}, 1, unmadeSays.c_str()},  // no map for that level
+      {{"--level", noMap, "--frames", "5"}, 1, noMapSays.c_str()},  // no map for it
       {{"--level", "1", "--input", (dir / "a-folder").string(), "--frames", "5"}, 2, "directory"},
       {{"--level", "1", "--input", "/dev/zero", "--frames", "5"}, 2, "not a regular file"},
       {{"--level", "1", "--input", fifo, "--frames", "5"}, 2, "not a regular file"},  // and no waiting
