@@ -356,6 +356,47 @@ TEST(LevelSources, SnowSourceDrawsSnowIceScenerySet2BricksAndTheAreasWater) {
   EXPECT_NE(bad.err.find("'water' needs a bonus area"), std::string::npos) << bad.err;
 }
 
+// Falling and zig-zag platforms: the falling one stands at its mark; the zig-zag one is placed at
+// the middle of its 4-tile track, so that it starts at its mark (the track's left end).
+TEST(LevelSources, FallingAndZigZagPlatformsStandWhereTheyAreMarked) {
+  const auto dir = scratch("levelgen-platforms");
+  const std::string sky = "..............\n";
+  std::string src = "grid\n";
+  for (int i = 0; i < 9; ++i) src += sky;
+  src += ".........=....\n" + sky + ".@../..=......\n" + "SSSS....SSSSSS\n" + "SSSS....SSSSSS\nend\n";
+  const auto in = dir / "level.txt";
+  std::ofstream(in) << src;
+  fs::create_directories(dir / "Maps");
+  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
+  const auto out = dir / "Maps" / "level.tmx";
+  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto j = nlohmann::json::parse(dump.out);
+  std::multimap<std::string, std::pair<double, double>> made;
+  for (const auto& o : j["objects"]) made.emplace(o["template"], std::make_pair(o["position"][0], o["position"][1]));
+  struct Case {
+    const char* templ;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"gravityPlatofrmPrefab", 9, -2},
+      {"gravityPlatofrmPrefab", 7, -4},
+      {"zigZagPlatofrmPrefab", 4 + 2, -4},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    auto [b, e] = made.equal_range(c.templ);
+    for (auto it = b; it != e; ++it) found = found || it->second == std::make_pair(c.x, c.y);
+    EXPECT_TRUE(found) << c.templ << " at " << c.x << ", " << c.y;
+  }
+  EXPECT_EQ(made.count("gravityPlatofrmPrefab"), 2u);
+  EXPECT_EQ(made.count("zigZagPlatofrmPrefab"), 1u);
+}
+
+// tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
+
 // tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
 TEST(LevelSources, RenderDrawsTheWholeLevel) {
   const auto dir = scratch("levelgen-render");

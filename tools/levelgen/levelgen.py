@@ -71,6 +71,8 @@ LEGEND = {
     "X": ["trap"],
     "-": ["hplatform:6"],
     "^": ["vplatform"],
+    "=": ["fplatform"],
+    "/": ["zigzag"],
     # bonus area locators
     "Z": ["area"],
     "E": ["enter"],
@@ -155,6 +157,8 @@ ENEMY_KINDS = {
     "bee", "chain", "chain2", "fireball", "saw", "ffish", "fblock", "sea_bomb", "sea_fish",
     "octopus", "crab", "skeleton",
 }
+# The zig-zag platform's track is this wide (its platform 3 more).
+ZIGZAG_TRACK = 4
 # The castle's door is drawn this far right of the pole (the hero walks 14.6 from the pole).
 CASTLE_OFFSET = 12
 
@@ -270,6 +274,7 @@ class Level:
             "start", "finish", "finish_nocastle", "checkpoint", "trampoline", "marker", "trap",
             "vplatform", "area", "enter", "exit", "spawn", "fall", "clouds_enter", "clouds_finish",
             "clouds_exit", "crumble", "coin", "gplatform", "zplatform", "wheel",
+            "fplatform", "zigzag",
         ):
             if arg:
                 self.fail(line, f"'{kind}' takes no argument")
@@ -528,6 +533,12 @@ def build(level, tile_names):
         objects["platform_motor_big"].append((c, r, 1, 1, {}))
     for (c, r, _) in cells("vplatform"):
         objects["platform_vertical"].append((c, r, 1, 1, {}))
+    # The built-in marks: `=` is one falling platform per mark; `/` a zig-zag platform placed at the
+    # middle of its 4-tile track, the mark being the track's left end, where the platform starts.
+    for (c, r, _) in cells("fplatform"):
+        objects["platform_gravity"].append((c, r, 1, 1, {}))
+    for (c, r, _) in cells("zigzag"):
+        objects["platform_zigzag"].append((c + ZIGZAG_TRACK // 2, r, 1, 1, {}))
     # A run of platform cells is one platform per 3 cells (a platform is 3 wide).
     plats = {}
     for (c, r, a) in cells("hplatform"):
