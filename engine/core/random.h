@@ -9,6 +9,8 @@ namespace engine {
 class Random {
  public:
   static void seed(uint64_t seed);
+  // Back to the sequence a fresh process starts with (a run in process that must match a new one).
+  static void reset();
   // An integer in [min, maxExclusive); returns min when the range is empty.
   static int range(int min, int maxExclusive);
   // A float in [min, maxInclusive].

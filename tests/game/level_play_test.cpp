@@ -1,16 +1,26 @@
-// The first world's levels 1-5 played headless in the real level scene with their committed
-// finishing scripts (assets/Maps/levelN.input.txt): each run must reach the finish, earn its stars and
-// save the level's progress.
+// Every level's committed finishing script (assets/Maps/levelN.input.txt, for each levelN.tmx found
+// there) played headless through the forward model, as `brickland --level N --input FILE` plays it:
+// each run must reach the finish, earn the stars its script's header promises ("# stars N"), go
+// through the bonus area it names ("# bonus Underground"), and save the level's progress. Each level
+// is its own test case, so CTest runs them in parallel.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "engine/input/input.h"
+#include "engine/core/log.h"
 #include "engine/input/input_script.h"
-#include "engine/storage/preferences.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
-#include "scene_test_support.h"
+#include "game/player/player_controller.h"
+#include "game/sim/forward_model.h"
 
 using game::GameManager;
 using game::LevelReport;
@@ -19,27 +29,70 @@ using game::SavedProgress;
 namespace {
 
 struct Case {
-  int level;
-  int stars;
-  const char* bonusArea;  // the script goes through the level's bonus area ("" when it has none)
+  int level = 0;
+  std::string script;  // the file
+  int stars = 1;
+  std::string bonusArea;  // the script goes through the level's bonus area ("" when it does not)
 };
 
-// Each level in a fresh engine and store, as `brickland --level N --input FILE` plays it.
-class LevelPlay : public scenetest::LevelSceneTest, public ::testing::WithParamInterface<Case> {};
+// The value of a "# name value" line of a script's header comment ("" when there is none).
+std::string headerValue(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string hash, key, value, more;
+    if (words >> hash >> key >> value && hash == "#" && key == name && !(words >> more)) return value;
+  }
+  return "";
+}
+
+// Every assets/Maps/levelN.tmx, in level order.
+std::vector<Case> levels() {
+  std::vector<Case> out;
+  const std::filesystem::path maps = std::filesystem::path(BRICKLAND_SOURCE_DIR) / "assets/Maps";
+  for (const auto& entry : std::filesystem::directory_iterator(maps)) {
+    // levelN.tmx, N a number
+    const std::string file = entry.path().filename().string();
+    constexpr std::string_view kPrefix = "level", kSuffix = ".tmx";
+    if (file.size() <= kPrefix.size() + kSuffix.size() || file.rfind(kPrefix, 0) != 0 ||
+        file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+      continue;
+    const std::string number = file.substr(kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    Case c;
+    c.level = std::stoi(number);
+    c.script = (maps / ("level" + std::to_string(c.level) + ".input.txt")).string();
+    std::ifstream in(c.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (const std::string s = headerValue(text.str(), "stars"); !s.empty()) c.stars = std::stoi(s);
+    c.bonusArea = headerValue(text.str(), "bonus");
+    out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Case& a, const Case& b) { return a.level < b.level; });
+  return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "level " << c.level << ", " << c.stars << " stars"; }
+
+class LevelPlay : public ::testing::TestWithParam<Case> {
+ protected:
+  engine::LogCapture quiet;
+};
 
 TEST_P(LevelPlay, TheLevelsScriptFinishesItWithItsStarsAndSavesTheProgress) {
   const Case& c = GetParam();
-  auto script = std::make_shared<engine::InputScript>();
-  const std::string file =
-      std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(c.level) + ".input.txt";
-  ASSERT_TRUE(engine::InputScript::loadFile(file, *script)) << file;
-  loadLevel(c.level);
-  engine::Input::playScript(*script);  // frame 0 is the level's first frame, as with --input
+  engine::InputScript script;
+  ASSERT_TRUE(engine::InputScript::loadFile(c.script, script)) << "every level needs its script: " << c.script;
+  game::ForwardModel model({.level = c.level});
+  ASSERT_TRUE(model.ok()) << model.error();
+  model.play(script);  // frame 0 is the level's first frame, as with --input
   // 200 s of level time at most; the finish panel stops the game (its count-up runs in real time).
-  for (int i = 0; i < 60 * 200 && LevelReport::count("finish") == 0; ++i) engine.frame();
-  ASSERT_EQ(LevelReport::count("finish"), 1) << "not finished; deaths: " << LevelReport::count("death");
+  for (int i = 0; i < 60 * 200 && LevelReport::count("finish") == 0; ++i) model.frame();
+  ASSERT_EQ(LevelReport::count("finish"), 1) << "not finished; deaths: " << LevelReport::count("death")
+                                              << "; hero at x " << model.state().hero.x;
   EXPECT_EQ(LevelReport::count("death"), 0);
-  if (*c.bonusArea) {
+  if (!c.bonusArea.empty()) {
     ASSERT_EQ(LevelReport::count("bonusEnter"), 1);
     for (const auto& e : LevelReport::events()) {
       if (e.name == "bonusEnter") {
@@ -50,7 +103,9 @@ TEST_P(LevelPlay, TheLevelsScriptFinishesItWithItsStarsAndSavesTheProgress) {
   }
   const int score = GameManager::Instance().score;
   EXPECT_GT(score, 0);
-  EXPECT_EQ(SavedProgress::starsForScore(score, GameManager::Instance().maxScore), c.stars);
+  EXPECT_EQ(SavedProgress::starsForScore(score, GameManager::Instance().maxScore), c.stars)
+      << "score " << score << " of " << GameManager::Instance().maxScore;
+  EXPECT_EQ(model.state().stars(), c.stars);
   EXPECT_EQ(SavedProgress::points(c.level), score);
   EXPECT_EQ(SavedProgress::stars(c.level), c.stars);
   EXPECT_EQ(SavedProgress::maxUnlockedLevel(), c.level + 1);
@@ -61,15 +116,20 @@ TEST_P(LevelPlay, TheLevelsScriptFinishesItWithItsStarsAndSavesTheProgress) {
   EXPECT_EQ(state->level, c.level);
   EXPECT_EQ(state->lifes, GameManager::Instance().playerController->lifes);
   // The count-up ends on the finish panel, in real time.
-  for (int i = 0; i < 60 * 5 && !GameManager::Instance().playerController->countUpDone(); ++i) engine.frame();
+  for (int i = 0; i < 60 * 5 && !GameManager::Instance().playerController->countUpDone(); ++i) model.frame();
   EXPECT_TRUE(GameManager::Instance().playerController->countUpDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWorld, LevelPlay,
-                         ::testing::Values(Case{1, 3, ""}, Case{2, 1, ""}, Case{3, 1, "Underground"},
-                                           Case{4, 1, "Clouds"}, Case{5, 1, ""}),
+INSTANTIATE_TEST_SUITE_P(EveryMap, LevelPlay, ::testing::ValuesIn(levels()),
                          [](const ::testing::TestParamInfo<Case>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });
+
+TEST(LevelScripts, TheFirstWorldAndTheCastleAreFound) {
+  std::vector<int> found;
+  for (const Case& c : levels()) found.push_back(c.level);
+  for (int level : {1, 2, 3, 4, 5, 10})
+    EXPECT_NE(std::find(found.begin(), found.end(), level), found.end()) << "level " << level;
+}
 
 }  // namespace

@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 
 // splitmix64 seeds xoshiro256**; both are small, fast and fully specified.
-uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+constexpr uint64_t kStart[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                0x2545F4914F6CDD1Dull};
+uint64_t g_state[4] = {kStart[0], kStart[1], kStart[2], kStart[3]};
 
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -22,6 +24,10 @@ uint64_t splitmix(uint64_t& x) {
 
 void Random::seed(uint64_t seed) {
   for (uint64_t& s : g_state) s = splitmix(seed);
+}
+
+void Random::reset() {
+  for (int i = 0; i < 4; ++i) g_state[i] = kStart[i];
 }
 
 uint64_t Random::next() {
