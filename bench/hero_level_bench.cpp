@@ -66,19 +66,27 @@ void BM_LevelWithScriptedHero(benchmark::State& state) {
       game::buildBareLevelScene(s, options);
     });
     int restarts = 0;
+    double heroX = 0;
     for (auto _ : state) {
       state.PauseTiming();
       loadLevel();
+      // Each run starts from no key held: the script's last holds end with the run, not with a release.
+      engine::Input::reset();
       engine::Input::playScript(heroScript());
       state.ResumeTiming();
       for (int i = 0; i < kFramesPerIteration; ++i) engine.frame(kFrame);
       state.PauseTiming();
-      if (auto* hero = game::GameManager::Instance().playerController.get(); hero && hero->isDead) ++restarts;
+      if (auto* hero = game::GameManager::Instance().playerController.get()) {
+        if (hero->isDead) ++restarts;
+        heroX += hero->transform().position().x;
+      }
       state.ResumeTiming();
     }
     state.counters["sim_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerIteration * kFrame,
                                                  benchmark::Counter::kIsRate);
     state.counters["deaths"] = restarts;
+    // Where the hero got to, on average: the same in every run when each starts from no key held.
+    state.counters["hero_x"] = state.iterations() > 0 ? heroX / static_cast<double>(state.iterations()) : 0;
     engine::AudioSystem::shutdown();
   }
   engine::Preferences::close();

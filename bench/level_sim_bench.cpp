@@ -1,7 +1,13 @@
 // A real level simulated headless: level 5 of the first world (its walkers, blocks, coins, HUD and
 // music on the null mixer, nothing drawn), played by its committed finishing script
-// (assets/Maps/level5.input.txt) from the end of the get-ready intro to the finish. Reports simulated
-// seconds per CPU second (goal: above 1,000, a thousand times faster than real time).
+// (assets/Maps/level5.input.txt). Each iteration builds the level, runs its get-ready intro and plays
+// it to the finish, all inside the figure: "sim_s_per_cpu_s" is the simulated seconds of play per
+// CPU second of the whole (goal: above 1,000, a thousand times faster than real time).
+// "play_sim_s_per_cpu_s" is the play alone, "start_ms" the build and the intro per level.
+//
+// Two variants: "sounds_at_start" makes the sounds and music where the level start asks for them,
+// as a fresh process does; "sounds_made_before" makes them once beforehand, so the start carries
+// no synthesis.
 //
 //   build/rel/bench/level_sim_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -34,7 +40,11 @@ namespace {
 constexpr int kLevel = 5;
 constexpr int kMaxFrames = 200 * 60;  // the level's whole time
 
-void BM_SimulateLevel(benchmark::State& state) {
+double cpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void simulateLevel(benchmark::State& state, bool soundsAtStart) {
   engine::Log::setLevel(engine::LogLevel::Error);
   const auto dir = std::filesystem::temp_directory_path() / ("brickland-level-sim-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -45,14 +55,17 @@ void BM_SimulateLevel(benchmark::State& state) {
     state.SkipWithError("no finishing script");
     return;
   }
-  // Sounds and music are synthesized by the loading screen, not during play.
-  engine::SoundLibrary::load();
-  engine::SoundLibrary::synthesizeAll();
-  double simulated = 0, cpu = 0;
+  engine::SoundLibrary::clear();
+  if (!soundsAtStart) {
+    engine::SoundLibrary::load();
+    engine::SoundLibrary::synthesizeAll();
+  }
+  double simulated = 0, cpu = 0, playCpu = 0;
   size_t enemies = 0;
   bool finished = true;
   for (auto _ : state) {
     state.PauseTiming();
+    if (soundsAtStart) engine::SoundLibrary::clear();  // the level start loads and makes them again
     std::filesystem::remove_all(dir / "prefs.db");
     engine::Preferences::setPath(dir / "prefs.db");
     auto engine = std::make_unique<engine::Engine>();
@@ -64,37 +77,48 @@ void BM_SimulateLevel(benchmark::State& state) {
     game::registerScenes();
     game::GameManager::Instance().CurrentLevel = kLevel;
     game::gameSceneOptions() = {};
-    engine::SceneManager::loadSceneNow("GameScene");
-    engine::Input::playScript(script);
-    enemies = engine::findObjectsOfType<game::EnemyControllerBase>().size();
-    // The intro stands still (time scale 0): not part of the play.
-    for (int i = 0; i < 600 && game::LevelReport::count("introEnd") == 0; ++i) engine->frame();
     state.ResumeTiming();
 
+    // The build, then the intro (it stands still at time scale 0), then the play.
+    const double c0 = cpuSeconds();
+    engine::SceneManager::loadSceneNow("GameScene");
+    engine::Input::playScript(script);
+    enemies = engine::findObjectsOfType<game::EnemyControllerBase>().size();  // a few microseconds
+    for (int i = 0; i < 600 && game::LevelReport::count("introEnd") == 0; ++i) engine->frame();
     const double t0 = engine::Time::time();
-    const std::clock_t c0 = std::clock();
+    const double c1 = cpuSeconds();
     int frames = 0;
     while (frames < kMaxFrames && game::LevelReport::count("finish") == 0 && game::LevelReport::count("death") == 0) {
       engine->frame();
       ++frames;
     }
-    cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    const double c2 = cpuSeconds();
+    cpu += c2 - c0;
+    playCpu += c2 - c1;
     simulated += engine::Time::time() - t0;
-    finished = finished && game::LevelReport::count("finish") == 1;
 
     state.PauseTiming();
+    finished = finished && game::LevelReport::count("finish") == 1;
     engine::AudioSystem::stopAll();
     engine.reset();
     engine::Preferences::close();
     state.ResumeTiming();
   }
   if (!finished) state.SkipWithError("the script did not finish the level");
-  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["simulated_s"] = simulated / n;
   state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0;
+  state.counters["play_sim_s_per_cpu_s"] = playCpu > 0 ? simulated / playCpu : 0;
+  state.counters["start_ms"] = (cpu - playCpu) / n * 1e3;
   state.counters["enemies"] = static_cast<double>(enemies);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SimulateLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SimulateLevel(benchmark::State& state, bool soundsAtStart) {
+  simulateLevel(state, soundsAtStart);
+}
+BENCHMARK_CAPTURE(BM_SimulateLevel, sounds_at_start, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SimulateLevel, sounds_made_before, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

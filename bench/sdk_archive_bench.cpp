@@ -84,7 +84,7 @@ void BM_1000WritesWithPeriodicSync(benchmark::State& state) {
   QGame::QGPCloudArchive& archive = QGame::QGPCloudArchive::CreateInstance();
   int64_t batches = 0;
   archive.Initialize(
-      42, "bench-token", [&] { ++batches; }, nullptr);
+      42, "bench-token", [&] { ++batches; }, [](bool) {});
   int64_t version = 1711634707000;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {

@@ -12,7 +12,10 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/excerpt.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -23,12 +26,15 @@
 #include "engine/storage/user_data.h"
 #include "engine/testbed/testbed_scenes.h"
 #include "game/core/game_manager.h"
+#include "game/controls/control_settings.h"
 #include "game/core/level_report.h"
-#include "game/level/input_recorder.h"
+#include "game/core/player_settings.h"
 #include "game/core/static_strings.h"
+#include "game/level/input_recorder.h"
 #include "game/level/level_dump.h"
-#include "game/monetisation/channel_choice.h"
+#include "game/monetisation/desktop_test_sdk.h"
 #include "game/level/map_loader.h"
+#include "game/monetisation/channel_choice.h"
 #include "game/monetisation/orb_hooks.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scenes.h"
@@ -59,6 +65,8 @@ const char* kUsage =
     "  --report FILE        at exit write a JSON report of the run to FILE (- for standard output)\n"
     "  --record FILE        at exit write the keyboard and gamepad actions of the level as an input\n"
     "                       script (frames kept at 1/60 s, so --input FILE replays it headless)\n"
+    "  --advert-interval S  seconds between two simulated interstitials of the desktop test channel\n"
+    "                       (default 120, none before a level is finished; 0: one at every point)\n"
     "  --help               show this text\n";
 
 bool parseInt(const char* text, long& out) {
@@ -91,6 +99,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brickland: %s needs a value\n", flag);
         std::exit(2);
       }
+      // An empty name is always a slip (an unset shell variable): never read as "nothing" or "here".
+      if (argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "brickland: %s needs a value, not an empty text\n", flag);
+        std::exit(2);
+      }
       return argv[++i];
     };
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -113,7 +126,7 @@ int main(int argc, char** argv) {
       const char* name = value(a);
       channel = game::parseChannelName(name);
       if (!channel) {
-        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", name,
+        std::fprintf(stderr, "brickland: --channel %s is no channel (%s)\n", engine::excerpt(name).c_str(),
                      game::channelNamesList().c_str());
         return 2;
       }
@@ -137,12 +150,25 @@ int main(int argc, char** argv) {
       reportFile = value(a);
     } else if (!std::strcmp(a, "--record")) {
       recordFile = value(a);
+    } else if (!std::strcmp(a, "--advert-interval")) {
+      const char* text = value(a);
+      char* end = nullptr;
+      const float seconds = std::strtof(text, &end);
+      if (end == text || *end != '\0' || !game::DesktopTestSdk::setInterstitialInterval(seconds)) {
+        std::fprintf(stderr, "brickland: --advert-interval needs a number of seconds (0 or more)\n");
+        return 2;
+      }
     } else if (!std::strcmp(a, "--dump-level")) {
       const char* file = value(a);
       engine::Engine engine;
-      return game::dumpLevel(file, std::cout);
+      const int built = game::dumpLevel(file, std::cout);
+      if (!std::cout.flush()) {
+        std::fprintf(stderr, "brickland: could not write the level dump to standard output\n");
+        return 1;
+      }
+      return built;
     } else {
-      std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", a);
+      std::fprintf(stderr, "brickland: unknown option %s (see --help)\n", engine::excerpt(a).c_str());
       return 2;
     }
   }
@@ -156,16 +182,14 @@ int main(int argc, char** argv) {
   }
   std::shared_ptr<engine::InputScript> script;
   if (!inputFile.empty()) {
-    std::ifstream in(inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "brickland: cannot read the input script %s\n", inputFile.c_str());
+    std::string text, why;
+    if (!engine::readRegularFile(inputFile, engine::kMaxScriptBytes, text, why)) {
+      std::fprintf(stderr, "brickland: cannot read the input script %s: %s\n", inputFile.c_str(), why.c_str());
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     script = std::make_shared<engine::InputScript>();
     std::string error;
-    if (!engine::InputScript::parse(text.str(), *script, &error)) {
+    if (!engine::InputScript::parse(text, *script, &error)) {
       std::fprintf(stderr, "brickland: input script %s: %s\n", inputFile.c_str(), error.c_str());
       return 2;
     }
@@ -195,7 +219,7 @@ int main(int argc, char** argv) {
 #endif
   if (startScene.empty()) startScene = game::kStartScene;
   if (!engine::SceneManager::hasScene(startScene)) {
-    std::fprintf(stderr, "brickland: no scene named %s\n", startScene.c_str());
+    std::fprintf(stderr, "brickland: no scene named %s\n", engine::excerpt(startScene).c_str());
     return 2;
   }
   engine::App app(engine);
@@ -207,7 +231,15 @@ int main(int argc, char** argv) {
   }
   // Sound only with a window; headless runs keep the same timing on the null mixer.
   engine::AudioSystem::install(engine, display == nullptr);
+  if (engine::AudioSystem::backend() == engine::AudioBackend::Sdl) {
+    // Heard: every sound is made once, on a worker, while the menus load; silent runs never make any.
+    engine::SoundLibrary::load();
+    engine::SoundLibrary::synthesizeInBackground();
+  }
   if (!display && !screenshot.empty()) display = engine::createOffscreenBackend(1280, 720);
+  // The player's settings, before the first scene: volumes, fullscreen and keys.
+  game::PlayerSettings::load();
+  game::ControlSettings::load();
   engine::DisplayBackend* shown = display.get();
   if (display) app.setBackend(std::move(display));
   if (!recordFile.empty()) {
@@ -222,11 +254,13 @@ int main(int argc, char** argv) {
   }
   if (scriptFromStart) engine::Input::playScript(*script);
   engine::SceneManager::loadSceneNow(startScene);
-  if (!mapFile.empty()) {
+  if (playLevel) {
+    // A broken map, or a level number without one: the builder has said why on stderr.
     const game::MapLoader* loader = game::currentMapLoader();
     if (!loader || loader->buildFailed) {
+      std::fprintf(stderr, "brickland: level %ld could not be built\n", level > 0 ? level : 1L);
       engine::AudioSystem::shutdown();
-      return 1;  // the builder has said why on stderr
+      return 1;
     }
   }
   std::shared_ptr<engine::Texture> shot;
@@ -241,18 +275,20 @@ int main(int argc, char** argv) {
   const long ran = app.run(frames);
   if (stopListener) game::LevelReport::removeListener(stopListener);
   int status = 0;
-  if (!recordFile.empty() && !game::InputRecorder::write(recordFile)) {
-    std::fprintf(stderr, "brickland: could not write the recording %s\n", recordFile.c_str());
+  std::string why;
+  if (!recordFile.empty() && !game::InputRecorder::write(recordFile, &why)) {
+    std::fprintf(stderr, "brickland: could not write the recording %s: %s\n", recordFile.c_str(), why.c_str());
     status = 1;
   }
-  if (!reportFile.empty() && !game::LevelReport::write(reportFile)) {
-    std::fprintf(stderr, "brickland: could not write the report %s\n", reportFile.c_str());
+  if (!reportFile.empty() && !game::LevelReport::write(reportFile, &why)) {
+    std::fprintf(stderr, "brickland: could not write the report %s: %s\n", reportFile.c_str(), why.c_str());
     status = 1;
   }
   engine::AudioSystem::shutdown();  // the device closes before SDL does
   if (!screenshot.empty()) {
-    if (!shot || !shot->savePng(screenshot)) {
-      std::fprintf(stderr, "brickland: could not save the screenshot %s\n", screenshot.c_str());
+    if (!shot) why = "no frame was drawn";
+    if (!shot || !shot->savePng(screenshot, &why)) {
+      std::fprintf(stderr, "brickland: could not save the screenshot %s: %s\n", screenshot.c_str(), why.c_str());
       return 1;
     }
     engine::Log::info("[app] saved " + screenshot);

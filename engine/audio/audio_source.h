@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -25,11 +26,17 @@ class AudioSource : public Component {
   void setVolume(float volume);  // 0..1
   bool loop() const { return loop_; }
   void setLoop(bool loop);
+  // What is heard of the main clip now (AudioSystem::gain of its voice; 0 when it does not play).
+  float heardVolume() const;
   bool mute() const { return mute_; }
   void setMute(bool mute);
   // Starts playing whenever the source becomes enabled on an active object.
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+  // The volume group its sounds belong to (effects unless set): the player's music and effects
+  // volumes (AudioSystem::setGroupVolume) apply on top of the source's own volume.
+  AudioGroup group() const { return group_; }
+  void setGroup(AudioGroup group);
   // Kept for callers that set it; every sound is heard the same everywhere (0).
   float spatialBlend() const { return spatialBlend_; }
   void setSpatialBlend(float blend) { spatialBlend_ = blend; }
@@ -67,6 +74,7 @@ class AudioSource : public Component {
   bool mute_ = false;
   bool playOnAwake_ = false;
   float spatialBlend_ = 0.0f;
+  AudioGroup group_ = AudioGroup::Effects;
   uint64_t voice_ = 0;  // the main clip's voice in the mixer, 0 when none
   struct OneShot {
     uint64_t voice;

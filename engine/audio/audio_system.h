@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 
 namespace engine {
 
 class Engine;
 
-enum class AudioBackend { Null, Sdl };
+enum class AudioBackend { Null, Sdl, Offline };
+
+// Who a voice belongs to, for the player's volume settings: the background music or the effects.
+enum class AudioGroup : uint8_t { Effects, Music };
 
 class AudioSystem {
  public:
@@ -30,7 +34,8 @@ class AudioSystem {
   static std::string_view backendName();
 
   // --- voices ---
-  static VoiceId start(AudioClipRef clip, float volume, bool loop, bool mute = false);
+  static VoiceId start(AudioClipRef clip, float volume, bool loop, bool mute = false,
+                       AudioGroup group = AudioGroup::Effects);
   // A voice that plays its clip once and ends; nobody owns it.
   static VoiceId playOneShot(AudioClipRef clip, float volume = 1.0f);
   // The voice exists and is not paused.
@@ -41,6 +46,10 @@ class AudioSystem {
   static void setPaused(VoiceId voice, bool paused);
   static void setVolume(VoiceId voice, float volume);
   static void setMute(VoiceId voice, bool mute);
+  // The group whose volume applies (effects when never set).
+  static void setGroup(VoiceId voice, AudioGroup group);
+  // What is heard of the voice: its volume × its group's × the listener's (0 when muted or gone).
+  static float gain(VoiceId voice);
   static void setLoop(VoiceId voice, bool loop);
   // Sample frame of the voice's clip (clamped to the clip); 0 for no voice.
   static void seek(VoiceId voice, int64_t frame);
@@ -48,6 +57,11 @@ class AudioSystem {
   static const AudioClip* clipOf(VoiceId voice);
   static size_t voiceCount();
   static void stopAll();
+  // The volume of a whole group, 0..1 (1 to begin with), applied at once to what plays and to what
+  // starts later, on top of each voice's own volume and the listener's. Like every volume change it
+  // is heard as a fade of a few tens of milliseconds, never as a step.
+  static void setGroupVolume(AudioGroup group, float volume);
+  static float groupVolume(AudioGroup group);
   // Freezes every voice (positions and sound), e.g. while the app is in the background.
   static void setSuspended(bool suspended);
   static bool suspended();

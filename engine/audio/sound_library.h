@@ -1,5 +1,7 @@
 #pragma once
 // Named synthesized sounds: effect and music descriptions, made into clips on first use and kept.
+// A clip from here knows its length at once; its samples are synthesized when first needed (by the
+// sound device: the null mixer never asks), once per process.
 // The game's descriptions live under the asset folder: "audio/sounds.txt" (one effect per line)
 // and "audio/music/<name>.txt" (one piece per file, named after the file).
 
@@ -25,6 +27,11 @@ class SoundLibrary {
   static AudioClipRef clip(std::string_view name);
   // Synthesizes everything not made yet (start-up, so no frame pays for it later).
   static void synthesizeAll();
+  // The same on a worker thread, for a run that is heard: the first play of a clip then finds it
+  // made (or waits for the rest of it). Returns at once; a second call while one runs does nothing.
+  static void synthesizeInBackground();
+  // Waits for the worker (clear() does too).
+  static void waitForBackground();
   // The exact length a name's clip has (or will have), in seconds; 0 for an unknown name.
   static double lengthOf(std::string_view name);
   static std::vector<std::string> names();

@@ -10,13 +10,16 @@
 // Keys: wave (square, triangle, saw, sine, noise), duty, dutysweep (per s), freq (Hz or a note such
 // as A4), slide (semitones per s), vibrato (semitones), vibratorate (Hz), arp (semitone offsets,
 // comma-separated), arpstep (s per offset), arponce (0/1: hold the last offset), length (s), attack,
-// decay, sustain (level 0..1), release (s, at the end of the length), vol, lowpass (Hz), seed.
+// decay, sustain (level 0..1), release (s, at the end of the length), vol, lowpass (Hz), seed,
+// lufs (the loudness the sound is set to, -40..-6; see below), loop (0/1: a sound played on a loop,
+// made so that its end joins its start: give it whole periods and no attack or release).
 // For noise, freq is how often a new random value is drawn (higher is hissier).
 //
 // Music text (one piece):
 //   tempo 150                 # quarter notes per minute
 //   step 1/16                 # what one step is worth
 //   loop                      # a looping piece: note tails wrap round to the start
+//   lufs -18                  # the loudness the piece is set to
 //   voice lead square duty=0.25 vol=0.3 attack=0.01 decay=0.1 sustain=0.6 release=0.05 gate=0.8
 //   lead: C5 E5 G5*2 | r - C6 ( D5 E5 )*2
 // A note is a pitch C..B, an optional # or b and an octave 0..9, lasting one step; "*N" makes it N
@@ -24,6 +27,10 @@
 // "( ... )*N" repeats a group. A voice shorter than the piece repeats to fill it. Voice keys: duty,
 // vol, attack, decay, sustain, release, gate (part of each note before its release), vibrato,
 // vibratorate, slide, transpose (semitones), seed.
+//
+// Every sound leaves the synthesizer without DC (a one-pole high-pass at 20 Hz; a loop is filtered
+// round its seam). With a lufs target its level is set from its measured loudness (see
+// loudness.h), as far as a peak of -1 dBFS allows; without one "vol" alone sets it.
 
 #include <cstdint>
 #include <string>
@@ -60,6 +67,8 @@ struct SoundDesc {
   float volume = 0.5f;
   float lowpass = 0;
   uint32_t seed = 1;
+  float lufs = 0;  // 0: no loudness target
+  bool loop = false;
 };
 
 struct MusicNote {
@@ -89,6 +98,7 @@ struct MusicDesc {
   float tempo = 120;
   int stepDivision = 16;  // a step is 1/stepDivision of a whole note
   bool loop = false;
+  float lufs = 0;  // 0: no loudness target
   std::vector<MusicVoice> voices;
 
   double stepSeconds() const { return 60.0 / tempo * 4.0 / stepDivision; }
@@ -100,6 +110,8 @@ struct MusicDesc {
 class Synth {
  public:
   static constexpr int kSampleRate = AudioClip::kDefaultSampleRate;
+  // Loudness targets never take a sound's peak past this (-1 dBFS).
+  static constexpr double kPeakCeiling = 0.891251;
 
   static AudioClipRef sound(const SoundDesc& desc);
   static AudioClipRef music(const MusicDesc& desc);

@@ -1,7 +1,8 @@
 #pragma once
 // Logging: info, warning and error lines to stderr, with a level switch and a capture hook for tests.
 //
-// Lines are written as given; subsystems put their own tag in front ("[physics] ...", "[BaseSdk] ...").
+// Subsystems put their own tag in front ("[physics] ...", "[BaseSdk] ..."). Every line goes through
+// LogRedactor before it is printed or handed to a sink: secrets never leave the process in a log line.
 
 #include <functional>
 #include <string>

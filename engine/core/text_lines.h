@@ -14,14 +14,16 @@ class TextLines {
  public:
   explicit TextLines(std::string_view text) : text_(text) {}
 
-  // The next line without its '\n'; false after the last one. A text ending in '\n' yields a last,
-  // empty line, as every reader skips blank lines anyway.
+  // The next line without its end; false after the last one. Lines end with LF, CR LF or a lone CR
+  // (files saved on any system read the same). A text ending in a line end yields a last, empty
+  // line, as every reader skips blank lines anyway.
   bool next(std::string_view& line) {
     if (pos_ > text_.size()) return false;
-    size_t nl = text_.find('\n', pos_);
-    if (nl == std::string_view::npos) nl = text_.size();
-    line = text_.substr(pos_, nl - pos_);
-    pos_ = nl + 1;
+    size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (end < text_.size() && text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     ++number_;
     return true;
   }

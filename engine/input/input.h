@@ -83,6 +83,9 @@ class Input {
   // Mouse first (once it has been seen), then fingers by id. A finger stays listed for the frame
   // in which it lifted (releasedThisFrame), then goes.
   static const std::vector<Pointer>& pointers();
+  // A touch came down this frame: a finger's press, or a mouse press SDL made from a touch (which
+  // gives no pointer of its own). A real mouse's press is no touch.
+  static bool touchedThisFrame();
   static const Pointer* pointer(int id);
 
   // --- devices ---

@@ -56,6 +56,7 @@ class InputScript {
  private:
   void add(ScriptedInputEvent e);
   std::vector<ScriptedInputEvent> events_;
+  bool unsorted_ = false;  // while parse() collects events, sorted once at its end
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -75,8 +76,11 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;            // static body of its own when no Rigidbody2D is above it
   Rigidbody2D* host_ = nullptr;          // the body the fixture is on (null with ownBody_)
   uint64_t syncedStamp_ = 0;
-  int layer_ = 0;      // layer the fixture was filtered with
-  bool dirty_ = true;  // shape or material changed since the fixture was built
+  int layer_ = 0;                    // layer the fixture was filtered with
+  bool dirty_ = true;                // shape or material changed since the fixture was built
+  bool pairsStale_ = false;          // its kept trigger pairs between static bodies wait to be found again
+  std::vector<uint32_t> pairSlots_;  // where its touching pairs are, valid while pairStamp_ is current
+  uint64_t pairStamp_ = 0;
   // Fixture geometry in the body's frame, as last built.
   Vec2 geoCenter_{};
   Vec2 geoHalf_{};

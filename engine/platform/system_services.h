@@ -24,11 +24,22 @@ class SystemServices {
   static void setApplicationId(std::string id);
   static constexpr const char* kDefaultApplicationId = "com.brickland.game";
 
+  // Fullscreen of a desktop window. Without a window (headless, phones) there is nothing to switch:
+  // canSetFullscreen() is false, fullscreen() false, and setFullscreen does nothing and says false.
+  static bool canSetFullscreen();
+  static bool fullscreen();
+  static bool setFullscreen(bool on);
+
   // --- for backends ---
   using UrlOpener = std::function<bool(const std::string& url)>;
   using KeepAwake = std::function<void(bool on)>;
+  struct FullscreenHandler {
+    std::function<bool()> get;
+    std::function<bool(bool on)> set;  // false when the switch failed
+  };
   static void setUrlOpener(UrlOpener opener);
   static void setKeepAwakeHandler(KeepAwake handler);
+  static void setFullscreenHandler(FullscreenHandler handler);
   // Back to the defaults (no handlers, screen not kept awake, default id). Tests.
   static void reset();
 };

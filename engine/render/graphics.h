@@ -2,8 +2,8 @@
 // The drawing stage of the frame: the world through every camera (by sorting layer, order in layer,
 // then z), then the screen passes of the layers above (the interface canvases, then the overlay
 // queue, which engine/ui registers: this layer knows nothing of them). Without a backend that draws (the
-// "none" backend) it still works out which renderers the cameras see, so isVisible() means the same
-// in a headless run, and it empties the overlay queue.
+// "none" backend) it still works out which renderers the cameras see, for those that ask, so
+// isVisible() means the same in a headless run, and it empties the overlay queue.
 
 #include <functional>
 #include <vector>
@@ -47,7 +47,7 @@ class Graphics {
 
   struct FrameStats {
     int renderersDrawn = 0;
-    int renderersCulled = 0;
+    int renderersCulled = 0;  // judged and not seen (a headless stage judges only what asks)
   };
   static FrameStats lastFrameStats();
 };

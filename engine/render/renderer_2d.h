@@ -29,12 +29,19 @@ class Renderer2D : public Component {
   // Called once per camera that sees bounds(), while the world is drawn.
   virtual void draw(DrawContext& context) = 0;
 
-  // Seen by at least one camera in the last drawing stage (headless runs compute it too).
-  bool isVisible() const { return visible_; }
+  // Seen by at least one camera in the last drawing stage (headless runs compute it too). A stage
+  // that draws nothing judges only the renderers that ask: new ones, and those asked since their
+  // last verdict. One that went unasked for a stage is judged at its next ask, where it is then,
+  // against that stage's views.
+  bool isVisible() const;
 
   // --- engine bookkeeping ---
   uint64_t serial() const { return serial_; }
   void setVisibleFlag(bool v) { visible_ = v; }
+  bool visibleFlag() const { return visible_; }  // as last judged, without asking
+  // Judged at the drawing stage under way (headless stages pass over the unasked).
+  bool wantsVerdict() const { return judgedStage_ == 0 || askedStage_ >= judgedStage_; }
+  void judged(uint64_t stage) { judgedStage_ = stage; }
   size_t registryIndex = SIZE_MAX;
 
  private:
@@ -42,7 +49,9 @@ class Renderer2D : public Component {
   mutable int layerIndex_ = 0;
   mutable uint64_t layerGeneration_ = 0;  // SortingLayers generation layerIndex_ was read for
   int sortingOrder_ = 0;
-  bool visible_ = false;
+  mutable bool visible_ = false;
+  mutable uint64_t judgedStage_ = 0;  // the drawing stage visible_ is from (0: none yet)
+  mutable uint64_t askedStage_ = 0;   // the last stage before an ask
   uint64_t serial_;
 };
 

@@ -38,8 +38,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   Rgba8 pixel(int x, int y) const;  // (0, 0) is the top-left; outside reads transparent
   void setPixel(int x, int y, Rgba8 c);
-  // Writes the texture as a PNG file. False (and an error line) on failure.
-  bool savePng(const std::string& filePath) const;
+  // Writes the texture as a PNG file, through a temporary file and a rename. False (an error line,
+  // and the reason in `why`) on failure; an old file of that name is then untouched.
+  bool savePng(const std::string& filePath, std::string* why = nullptr) const;
+  // The texture as PNG bytes. False with the reason in `why`.
+  bool encodePng(std::string& out, std::string& why) const;
 
   // Grows every time the pixels change; backends refresh their copy when it differs.
   uint64_t version() const { return version_; }

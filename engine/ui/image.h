@@ -19,6 +19,8 @@ class Image : public Graphic, public SpriteTarget {
   void setOverrideSprite(Sprite sprite) { override_ = std::move(sprite); }
   // Keeps the sprite's shape inside the rectangle, centred.
   bool preserveAspect = false;
+  // Mirrors the picture left to right inside its rectangle.
+  bool flipX = false;
   // Sets the rectangle's size to the sprite's size in pixels (one interface unit per art pixel,
   // times `scale`).
   void setNativeSize(float scale = 1.0f);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/excerpt.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/text_lines.h"
 #include "engine/storage/user_data.h"
@@ -22,6 +24,22 @@ constexpr size_t kActions = static_cast<size_t>(Action::Count);
 ControlValues& values() {
   static ControlValues v;
   return v;
+}
+
+// The text whose faults were last logged: reading the same file again (at start, then at each level)
+// says nothing new.
+std::string& loggedText() {
+  static std::string text;
+  return text;
+}
+
+uint64_t& revisionCounter() {
+  static uint64_t r = 0;
+  return r;
+}
+
+void changed() {
+  ++revisionCounter();
 }
 
 std::string_view trim(std::string_view s) {
@@ -46,14 +64,34 @@ bool parseNumber(std::string_view text, float& out) {
   return true;
 }
 
+constexpr std::array<std::pair<TouchControlsMode, std::string_view>, 3> kTouchModes{
+    {{TouchControlsMode::Auto, "auto"}, {TouchControlsMode::Always, "always"}, {TouchControlsMode::Never, "never"}}};
+
+}  // namespace
+
+std::string_view touchModeName(TouchControlsMode mode) {
+  for (const auto& [m, name] : kTouchModes) {
+    if (m == mode) return name;
+  }
+  return "auto";
+}
+
+bool touchModeFromName(std::string_view name, TouchControlsMode& out) {
+  for (const auto& [m, n] : kTouchModes) {
+    if (n == name) {
+      out = m;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The engine's default keys of each action, as Input binds them.
-const std::vector<Key>& defaultKeys(Action a) {
+const std::vector<Key>& ControlSettings::defaultKeys(Action a) {
   static const std::array<std::vector<Key>, kActions> defaults = {
       std::vector<Key>{Key::Left}, {Key::Right}, {Key::Up}, {Key::Down}, {Key::Space}, {Key::Z}, {Key::Escape}};
   return defaults[static_cast<size_t>(a)];
 }
-
-}  // namespace
 
 ControlValues::ControlValues() : opacity(StaticStrings::UI_Alpha) {}
 
@@ -62,16 +100,66 @@ const ControlValues& ControlSettings::current() {
 }
 
 void ControlSettings::setSize(float size) {
+  if (!std::isfinite(size)) return;
   values().size = std::clamp(size, ControlValues::kMinSize, ControlValues::kMaxSize);
+  changed();
 }
 
 void ControlSettings::setOpacity(float opacity) {
+  if (!std::isfinite(opacity)) return;
   values().opacity = std::clamp(opacity, ControlValues::kMinOpacity, ControlValues::kMaxOpacity);
+  changed();
+}
+
+void ControlSettings::setTouchMode(TouchControlsMode mode) {
+  values().touch = mode;
+  changed();
 }
 
 void ControlSettings::setKeys(Action action, std::vector<Key> keys) {
   values().keys[static_cast<size_t>(action)] = std::move(keys);
   applyBindings(values());
+  changed();
+}
+
+std::vector<Key> ControlSettings::keysOf(Action action) {
+  const std::vector<Key>& own = values().keys[static_cast<size_t>(action)];
+  return own.empty() ? defaultKeys(action) : own;
+}
+
+void ControlSettings::rebind(Action action, Key key) {
+  if (key == Key::Unknown) return;
+  const std::vector<Key> old = keysOf(action);
+  if (old.size() == 1 && old.front() == key) return;
+  const Key given = old.empty() ? Key::Unknown : old.front();
+  for (size_t i = 0; i < kActions; ++i) {
+    const Action other = static_cast<Action>(i);
+    if (other == action) continue;
+    std::vector<Key> keys = keysOf(other);
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it == keys.end()) continue;
+    // The other action takes this one's old key where the new one was (once: no key twice).
+    if (given != Key::Unknown && given != key && std::find(keys.begin(), keys.end(), given) == keys.end()) {
+      *it = given;
+    } else {
+      keys.erase(it);
+    }
+    if (keys.empty()) keys = defaultKeys(other);
+    values().keys[i] = std::move(keys);
+  }
+  values().keys[static_cast<size_t>(action)] = {key};
+  applyBindings(values());
+  changed();
+}
+
+void ControlSettings::resetKeys() {
+  for (auto& keys : values().keys) keys.clear();
+  applyBindings(values());
+  changed();
+}
+
+uint64_t ControlSettings::revision() {
+  return revisionCounter();
 }
 
 std::filesystem::path ControlSettings::filePath() {
@@ -108,9 +196,16 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
       (name == "size" ? v.size : v.opacity) = number;
       continue;
     }
+    if (name == "touch") {
+      if (!touchModeFromName(lower(value), v.touch)) {
+        errors.push_back(where + "touch must be auto, always or never");
+        v.touch = TouchControlsMode::Auto;
+      }
+      continue;
+    }
     Action action{};
     if (!engine::actionFromName(name, action)) {
-      errors.push_back(where + "no setting or action named \"" + name + "\"");
+      errors.push_back(where + "no setting or action named " + engine::excerpt(name));
       continue;
     }
     std::vector<Key> keys;
@@ -124,7 +219,7 @@ ControlValues ControlSettings::parse(std::string_view text, std::vector<std::str
       if (keyName.empty()) continue;
       const Key k = engine::keyFromName(keyName);
       if (k == Key::Unknown) {
-        errors.push_back(where + "no key named \"" + keyName + "\"");
+        errors.push_back(where + "no key named " + engine::excerpt(keyName));
         bad = true;
         continue;
       }
@@ -145,6 +240,8 @@ std::string ControlSettings::format(const ControlValues& v) {
          "# size: the on-screen controls' scale, 0.5 to 2 (1 is normal); opacity: 0.1 to 1.\n"
       << "size = " << v.size << "\n"
       << "opacity = " << v.opacity << "\n"
+      << "# touch: when the on-screen controls show: auto (from the first touch on), always, never.\n"
+      << "touch = " << touchModeName(v.touch) << "\n"
       << "# The keys of each action, separated by commas (left, right, up, down, space, return,\n"
          "# escape, a .. z, 0 .. 9, f1 .. f12, tab, left shift, ...).\n";
   for (size_t i = 0; i < kActions; ++i) {
@@ -175,15 +272,25 @@ void ControlSettings::load() {
   if (!std::filesystem::exists(path, ec)) {
     values() = ControlValues();
     applyBindings(values());
+    changed();
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file of a sane size: a FIFO would block the level's start, /dev/zero never ends.
+  std::string text, why;
+  if (!engine::readRegularFile(path, engine::kMaxSettingsBytes, text, why)) {
+    engine::Log::error("[controls] cannot read " + path.string() + ": " + why + "; using the default controls");
+    values() = ControlValues();
+    applyBindings(values());
+    return;
+  }
   std::vector<std::string> errors;
-  values() = parse(text.str(), errors);
-  for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
+  values() = parse(text, errors);
+  if (!errors.empty() && loggedText() != text) {
+    for (const std::string& e : errors) engine::Log::error("[controls] " + path.string() + " " + e);
+    loggedText() = text;
+  }
   applyBindings(values());
+  changed();
 }
 
 bool ControlSettings::save() {
@@ -209,6 +316,9 @@ bool ControlSettings::save() {
 
 void ControlSettings::resetForTests() {
   values() = ControlValues();
+  loggedText().clear();
+  applyBindings(values());
+  changed();
 }
 
 }  // namespace game

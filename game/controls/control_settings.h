@@ -7,9 +7,11 @@
 //   # a comment             ('#' also ends a line's value)
 //   size = 1.2              on-screen controls' scale, 0.5 .. 2 (1: normal)
 //   opacity = 0.5           0.1 .. 1
+//   touch = auto            when the on-screen controls show: auto (after a touch), always, never
 //   jump = space, up        an action and its keys (key names as Input's keyName)
 //
 // Actions: left, right, up, down, jump, run, pause. Gamepads keep their own buttons.
+// Every change through the setters counts in revision(), so what shows the controls can follow at once.
 
 #include <array>
 #include <filesystem>
@@ -21,12 +23,19 @@
 
 namespace game {
 
+// When the on-screen controls show: Auto from the first touch of the run on (at once on a phone),
+// stepping aside for keys and gamepads; Always; Never.
+enum class TouchControlsMode : uint8_t { Auto, Always, Never };
+std::string_view touchModeName(TouchControlsMode mode);  // "auto", "always", "never"
+bool touchModeFromName(std::string_view name, TouchControlsMode& out);
+
 struct ControlValues {
   static constexpr float kMinSize = 0.5f, kMaxSize = 2.0f;
   static constexpr float kMinOpacity = 0.1f, kMaxOpacity = 1.0f;
 
   float size = 1.0f;
   float opacity;  // StaticStrings::UI_Alpha unless set
+  TouchControlsMode touch = TouchControlsMode::Auto;
   // Keys per action, by the Action's number; empty: the engine's defaults.
   std::array<std::vector<engine::Key>, static_cast<size_t>(engine::Action::Count)> keys;
 
@@ -43,10 +52,23 @@ class ControlSettings {
   static float opacity() { return current().opacity; }
   static void setSize(float size);
   static void setOpacity(float opacity);
+  static TouchControlsMode touchMode() { return current().touch; }
+  static void setTouchMode(TouchControlsMode mode);
   // Binds `keys` to the action instead of its defaults (empty: back to the defaults).
   static void setKeys(engine::Action action, std::vector<engine::Key> keys);
+  // The keys the action answers to: its own, or the defaults.
+  static std::vector<engine::Key> keysOf(engine::Action action);
+  static const std::vector<engine::Key>& defaultKeys(engine::Action action);
+  // Binds `key` alone to the action. An action that had `key` gets this action's first key in its
+  // place, so the two swap and none is left without a key.
+  static void rebind(engine::Action action, engine::Key key);
+  // Every action back to its default keys (size, opacity and the touch choice stay).
+  static void resetKeys();
+  // Counts the changes made through the setters, load() and the resets.
+  static uint64_t revision();
 
-  // Reads the file from the user data directory (missing: defaults) and binds the keys.
+  // Reads the file from the user data directory (missing: defaults) and binds the keys. The faults of
+  // a file are logged once, not again each time the same text is read.
   static void load();
   // Writes the values in use to the file; false and an error line when it cannot be written.
   static bool save();

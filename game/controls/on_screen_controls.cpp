@@ -24,6 +24,17 @@ constexpr Vec2 kPadInset{135, 125};
 constexpr Vec2 kButtonsInset{150, 85};
 constexpr float kButtonGap = 115.0f;
 
+#ifdef __ANDROID__
+constexpr bool kTouchScreen = true;
+#else
+constexpr bool kTouchScreen = false;
+#endif
+
+bool& touchSeenFlag() {
+  static bool seen = kTouchScreen;
+  return seen;
+}
+
 engine::Sprite picture(const std::shared_ptr<engine::SpriteAtlas>& atlas, const char* name) {
   return atlas && atlas->has(name) ? atlas->get(name) : engine::Sprite{};
 }
@@ -34,7 +45,57 @@ GameObject& placed(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, 
   return o;
 }
 
+void tint(GameObject* obj, float alpha) {
+  if (!obj) return;
+  if (auto* image = obj->getComponent<engine::Image>()) image->setColor({1, 1, 1, alpha});
+}
+
+struct Parts {
+  GameObject* pad = nullptr;
+  GameObject* group = nullptr;
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+};
+
+// The pictures, laid out at size 1 (applyLayout sets the player's size).
+Parts buildParts(GameObject& parent, const std::shared_ptr<engine::SpriteAtlas>& atlas, bool catchPointers) {
+  Parts p;
+  p.pad = &placed(parent, "DPad", {0, 0}, kPadInset, {kPadSize, kPadSize});
+  p.pad->addComponent<engine::Image>(picture(atlas, "ctl_pad")).raycastTarget = catchPointers;
+  p.group = &placed(parent, "ABButtons", {1, 0}, {-kButtonsInset.x, kButtonsInset.y},
+                    {2 * kButtonSize + kButtonGap, kButtonSize});
+  p.b = &placed(*p.group, "B_Button", {0.5f, 0.5f}, {-kButtonGap / 2, 0}, {kButtonSize, kButtonSize});
+  p.b->addComponent<engine::Image>(picture(atlas, "ctl_b")).raycastTarget = catchPointers;
+  p.a = &placed(*p.group, "A_Button", {0.5f, 0.5f}, {kButtonGap / 2, 0}, {kButtonSize, kButtonSize});
+  p.a->addComponent<engine::Image>(picture(atlas, "ctl_a")).raycastTarget = catchPointers;
+  return p;
+}
+
+std::shared_ptr<engine::SpriteAtlas> controlsAtlas() {
+  return engine::Resources::exists(kControlsAtlas) ? engine::SpriteAtlas::load(kControlsAtlas) : nullptr;
+}
+
 }  // namespace
+
+bool OnScreenControls::touchSeen() {
+  return touchSeenFlag();
+}
+
+void OnScreenControls::setTouchSeen(bool seen) {
+  touchSeenFlag() = seen;
+}
+
+bool OnScreenControls::shownByRule() const {
+  switch (ControlSettings::touchMode()) {
+    case TouchControlsMode::Always:
+      return true;
+    case TouchControlsMode::Never:
+      return false;
+    case TouchControlsMode::Auto:
+      break;
+  }
+  return touchSeen();
+}
 
 void OnScreenControls::setShown(bool show) {
   if (shown == show) return;
@@ -52,13 +113,40 @@ void OnScreenControls::setShown(bool show) {
   if (buttons) buttons->setActive(show);
 }
 
-void OnScreenControls::update() {
-  bool touched = false;
-  for (const engine::Pointer& p : engine::Input::pointers()) {
-    if (p.pressedThisFrame) touched = true;
+void OnScreenControls::applyLayout() {
+  layoutRevision_ = ControlSettings::revision();
+  const float size = ControlSettings::size();
+  const float alpha = ControlSettings::opacity();
+  if (GameObject* p = pad.get()) {
+    if (auto* rect = p->getComponent<engine::RectTransform>()) rect->setAnchoredPosition(kPadInset * size);
+    p->transform().setLocalScale({size, size, 1});
+    tint(p, alpha);
   }
-  if (touched) {
+  if (GameObject* g = buttons.get()) {
+    if (auto* rect = g->getComponent<engine::RectTransform>()) {
+      rect->setAnchoredPosition({-kButtonsInset.x * size, kButtonsInset.y * size});
+    }
+    g->transform().setLocalScale({size, size, 1});
+    for (engine::Transform* child : g->transform().children()) tint(&child->gameObject(), alpha);
+  }
+}
+
+void OnScreenControls::update() {
+  if (layoutRevision_ != ControlSettings::revision()) applyLayout();
+  if (preview) return;
+  const TouchControlsMode mode = ControlSettings::touchMode();
+  if (mode != TouchControlsMode::Auto) {
+    setShown(mode == TouchControlsMode::Always);
+    return;
+  }
+  // Touches only: a desktop's mouse click is none.
+  if (engine::Input::touchedThisFrame()) {
+    setTouchSeen(true);
     setShown(true);
+    return;
+  }
+  if (!touchSeen()) {
+    setShown(false);
     return;
   }
   // Keys and gamepads reach the game as actions; the on-screen controls call the hero directly.
@@ -74,40 +162,41 @@ OnScreenControls& buildOnScreenControls(GameObject& parent) {
   // The controllers find their images and companions when created: hold that back until all is set.
   engine::CreationBatch batch;
   ControlSettings::load();
-  const float size = ControlSettings::size();
-  std::shared_ptr<engine::SpriteAtlas> atlas;
-  if (engine::Resources::exists(kControlsAtlas)) atlas = engine::SpriteAtlas::load(kControlsAtlas);
+  const std::shared_ptr<engine::SpriteAtlas> atlas = controlsAtlas();
+  const Parts p = buildParts(parent, atlas, true);
 
-  GameObject& pad = placed(parent, "DPad", {0, 0}, kPadInset * size, {kPadSize, kPadSize});
-  pad.transform().setLocalScale({size, size, 1});
-  pad.addComponent<engine::Image>(picture(atlas, "ctl_pad"));
-  auto& dpad = pad.addComponent<DPadTouchController>();
+  auto& dpad = p.pad->addComponent<DPadTouchController>();
   dpad.normalSprite = picture(atlas, "ctl_pad");
   dpad.leftArrow = picture(atlas, "ctl_pad_left");
   dpad.rightArrow = picture(atlas, "ctl_pad_right");
   dpad.downArrow = picture(atlas, "ctl_pad_down");
 
-  GameObject& group = placed(parent, "ABButtons", {1, 0}, {-kButtonsInset.x * size, kButtonsInset.y * size},
-                             {2 * kButtonSize + kButtonGap, kButtonSize});
-  group.transform().setLocalScale({size, size, 1});
-  GameObject& b = placed(group, "B_Button", {0.5f, 0.5f}, {-kButtonGap / 2, 0}, {kButtonSize, kButtonSize});
-  b.addComponent<engine::Image>(picture(atlas, "ctl_b"));
-  GameObject& a = placed(group, "A_Button", {0.5f, 0.5f}, {kButtonGap / 2, 0}, {kButtonSize, kButtonSize});
-  a.addComponent<engine::Image>(picture(atlas, "ctl_a"));
-  auto& ab = group.addComponent<ABButtonsController>();
-  ab.A_Button = &a;
-  ab.B_Button = &b;
+  auto& ab = p.group->addComponent<ABButtonsController>();
+  ab.A_Button = p.a;
+  ab.B_Button = p.b;
   ab.A_Sprites = {picture(atlas, "ctl_a"), picture(atlas, "ctl_a_pressed")};
   ab.B_Sprites = {picture(atlas, "ctl_b"), picture(atlas, "ctl_b_pressed")};
-  for (GameObject* button : {&a, &b}) {
+  for (GameObject* button : {p.a, p.b}) {
     auto& click = button->addComponent<AB_ButtonClick>();
-    click.AButton = button == &a;
-    click.AB_ButtonMain = &group;
+    click.AButton = button == p.a;
+    click.AB_ButtonMain = p.group;
   }
 
   auto& controls = parent.addComponent<OnScreenControls>();
-  controls.pad = &pad;
-  controls.buttons = &group;
+  controls.pad = p.pad;
+  controls.buttons = p.group;
+  controls.applyLayout();
+  controls.setShown(controls.shownByRule());
+  return controls;
+}
+
+OnScreenControls& buildOnScreenControlsPreview(GameObject& parent) {
+  const Parts p = buildParts(parent, controlsAtlas(), false);
+  auto& controls = parent.addComponent<OnScreenControls>();
+  controls.preview = true;
+  controls.pad = p.pad;
+  controls.buttons = p.group;
+  controls.applyLayout();
   return controls;
 }
 

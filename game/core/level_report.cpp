@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/storage/preferences.h"
@@ -153,22 +154,33 @@ void LevelReport::build(nlohmann::ordered_json& out) {
     events.push_back(std::move(j));
   }
   out["events"] = std::move(events);
+  // The keys come sorted and unique, so they are appended as they come: keying the object one by one
+  // searches its members each time, which is quadratic for a store of many keys.
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+  auto& members = saved.get_ref<nlohmann::ordered_json::object_t&>();
+  using Members = nlohmann::ordered_json::object_t::Container;
   engine::Preferences& prefs = engine::Preferences::instance();
-  for (const std::string& key : prefs.keys()) {
+  const std::vector<std::string> keys = prefs.keys();
+  members.reserve(keys.size());
+  for (const std::string& key : keys) {
+    nlohmann::ordered_json value;
     switch (prefs.kindOf(key)) {
+      case engine::Preferences::ValueKind::Unknown:
+        value = nullptr;  // stored with a kind this program does not know
+        break;
       case engine::Preferences::ValueKind::Int:
-        saved[key] = prefs.getInt(key);
+        value = prefs.getInt64(key);
         break;
       case engine::Preferences::ValueKind::Float:
-        saved[key] = prefs.getFloat(key);
+        value = prefs.getFloat(key);
         break;
       case engine::Preferences::ValueKind::String:
-        saved[key] = prefs.getString(key);
+        value = prefs.getString(key);
         break;
       case engine::Preferences::ValueKind::None:
-        break;
+        continue;
     }
+    members.Members::emplace_back(key, std::move(value));
   }
   out["saved"] = std::move(saved);
 }
@@ -180,17 +192,18 @@ std::string LevelReport::toJson(int indent) {
   return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool LevelReport::write(const std::string& path) {
+bool LevelReport::write(const std::string& path, std::string* why) {
   const std::string text = toJson(2) + "\n";
   if (path == "-") {
     std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
+    if (std::cout) return true;
+    if (why) *why = "standard output could not be written";
+    return false;
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (f) f << text;
-  f.close();
-  if (!f) {
-    engine::Log::error("[report] could not write " + path);
+  std::string reason;
+  if (!engine::writeFileReplacing(path, text, reason)) {
+    engine::Log::error("[report] could not write " + path + ": " + reason);
+    if (why) *why = reason;
     return false;
   }
   return true;

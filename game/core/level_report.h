@@ -13,8 +13,10 @@
 //   "checkpoint"  a checkpoint was touched
 //   "bonusEnter"  the hero went into a bonus area   type: "Underground", "Water", "Clouds"
 //   "bonusExit"   the hero came back from it
-//   "finish"      the level was finished (flag, boss)
+//   "finish"      the level was finished (flag, boss)   level, score, stars, newHighScore, saved
 //   "save"        saved progress was written     key, value
+//   "saveFailed"  saved progress did not reach the disk   reason
+//   "toast"       a message panel or menu toast showed    text
 //   "panel"       a panel covered the level      panel: "pause", "store", "timeout", "gameover", "levelFinish", "rate"
 //   "gameover", "timeout"  the time-out / game-over panel opened
 //   "hurryUp"     the hurry-up banner appeared
@@ -112,7 +114,8 @@ class LevelReport {
   static std::string toJson(int indent = 2);
   // Writes the report to `path`, or to standard output for "-". False (and an error line) when the
   // file cannot be written.
-  static bool write(const std::string& path);
+  // Files are written through a temporary file and a rename; `why` gets the reason of a failure.
+  static bool write(const std::string& path, std::string* why = nullptr);
 
   // Forgets events, listeners' state stays; tests and a fresh run.
   static void clearEvents();

@@ -1,5 +1,7 @@
 #include "game/core/saved_progress.h"
 
+#include <algorithm>
+
 #include "engine/storage/preferences.h"
 #include "game/core/decimal.h"
 #include "game/core/level_report.h"
@@ -7,18 +9,36 @@
 
 namespace game {
 namespace {
+
+std::function<void()> g_notice;
+bool g_told = false;  // the player was told of a failure and no save has gone through since
+
+void onWriteFailed(const std::string& why) {
+  LevelReport::record("saveFailed", {{"reason", why}});
+  if (g_told) return;
+  g_told = true;
+  if (g_notice) g_notice();
+}
+
 // Every write of saved progress goes through here, so the run's report lists it as a "save" event.
 class Writer {
  public:
+  Writer() { engine::Preferences::setWriteFailureHandler(&onWriteFailed); }
   int getInt(std::string_view key) { return engine::Preferences::instance().getInt(key); }
+  int64_t getInt64(std::string_view key) { return engine::Preferences::instance().getInt64(key); }
   std::string getString(std::string_view key) { return engine::Preferences::instance().getString(key); }
-  void setInt(std::string_view key, int value) {
-    engine::Preferences::instance().setInt(key, value);
+  bool setInt(std::string_view key, int value) {
     LevelReport::record("save", {{"key", key}, {"value", value}});
+    return done(engine::Preferences::instance().setInt(key, value));
   }
-  void setString(std::string_view key, std::string_view value) {
-    engine::Preferences::instance().setString(key, value);
+  bool setString(std::string_view key, std::string_view value) {
     LevelReport::record("save", {{"key", key}, {"value", value}});
+    return done(engine::Preferences::instance().setString(key, value));
+  }
+  static bool done(bool ok) {
+    // A write held back by a batch has not reached the disk yet; its commit tells.
+    if (ok && !engine::Preferences::instance().inBatch()) SavedProgress::noteSaved();
+    return ok;
   }
 };
 
@@ -33,8 +53,14 @@ std::string SavedProgress::levelKey(std::string_view base, int level) {
   return std::string(base) + std::to_string(level);
 }
 
+int SavedProgress::addClamped(int value, int64_t add, int max) {
+  // Both operands fit in 33 bits, so the 64-bit sum cannot overflow.
+  const int64_t sum = static_cast<int64_t>(value) + std::clamp<int64_t>(add, -(int64_t{1} << 32), int64_t{1} << 32);
+  return static_cast<int>(std::clamp<int64_t>(sum, 0, max));
+}
+
 int SavedProgress::coins() {
-  return prefs().getInt(StaticStrings::PrefsCoins);
+  return static_cast<int>(std::clamp<int64_t>(prefs().getInt64(StaticStrings::PrefsCoins), 0, kMaxCoins));
 }
 void SavedProgress::setCoins(int coins) {
   prefs().setInt(StaticStrings::PrefsCoins, coins);
@@ -120,6 +146,36 @@ bool SavedProgress::rateWasDone() {
 }
 void SavedProgress::setRateWasDone() {
   prefs().setInt(StaticStrings::PrefsRateWasDone, 1);
+}
+
+SavedProgress::FinishResult SavedProgress::saveLevelFinish(int n, int score, int maxScore, int coins, PlayerState state,
+                                                           int alsoUnlock) {
+  prefs();  // the failure handler is in place before the first write
+  engine::Preferences::Batch batch;
+  FinishResult r;
+  r.best = points(n);
+  r.stars = starsForScore(score, maxScore);
+  if (score > r.best) {
+    setPoints(n, score);
+    setStars(n, r.stars);
+    r.newHighScore = true;
+  }
+  if (maxUnlockedLevel() < n + 1 && n + 1 <= StaticStrings::LevelsCount) setMaxUnlockedLevel(n + 1);
+  unlockLevel(n + 1);
+  if (alsoUnlock > 0) unlockLevel(alsoUnlock);
+  setCoins(coins);
+  setPlayerState(state);
+  r.saved = Writer::done(batch.commit());
+  return r;
+}
+
+void SavedProgress::setFailureNotice(std::function<void()> notice) {
+  prefs();
+  g_notice = std::move(notice);
+}
+
+void SavedProgress::noteSaved() {
+  g_told = false;
 }
 
 int SavedProgress::starsForScore(int score, int maxScore) {

@@ -2,6 +2,8 @@
 // Saved progress on the preferences store. Every key is a StaticStrings key name, per-level keys with
 // the decimal level number appended ("STARS12"). Absent keys read as 0 or "".
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +12,19 @@ namespace game {
 
 class SavedProgress {
  public:
+  // The coin balance and scores stay within this range wherever something is added to them, so a
+  // huge saved balance or a long run can never overflow.
+  static constexpr int kMaxCoins = 999999999;
+  static constexpr int kMaxScore = 999999999;
+  // value + add, kept within 0 .. max (computed in 64 bits).
+  static int addClamped(int value, int64_t add, int max);
+  static int addCoins(int balance, int64_t add) { return addClamped(balance, add, kMaxCoins); }
+  static int addScore(int score, int64_t add) { return addClamped(score, add, kMaxScore); }
+
   // "STARS" + 12 -> "STARS12".
   static std::string levelKey(std::string_view base, int level);
 
+  // The stored balance (kept as a 64-bit value), read within 0 .. kMaxCoins.
   static int coins();
   static void setCoins(int coins);
 
@@ -50,6 +62,27 @@ class SavedProgress {
   static void setRateDialogShowCount(int count);
   static bool rateWasDone();
   static void setRateWasDone();
+
+  // What the level finish saved: the stored best before it, the stars of this run's score, whether
+  // it beat the best, and whether the save reached the disk.
+  struct FinishResult {
+    int best = 0;
+    int stars = 0;
+    bool newHighScore = false;
+    bool saved = false;
+  };
+  // The level finish's saves, in one transaction: the best score and its stars (when beaten), the
+  // next level's unlock and MAX_UNLOCKED_LVL, the coin balance, the power state; `alsoUnlock` (> 0)
+  // also unlocks that level (a boss opens the next world). A kill at any moment leaves either all
+  // of it or none.
+  static FinishResult saveLevelFinish(int level, int score, int maxScore, int coins, PlayerState state,
+                                      int alsoUnlock = 0);
+
+  // A save that did not reach the disk records a "saveFailed" report event and, once until a save
+  // goes through again, calls the notice (the game shows a toast). Installed by the game's start-up.
+  static void setFailureNotice(std::function<void()> notice);
+  // A save went through: the next failure is told again.
+  static void noteSaved();
 
   // Stars for a score: 1 below 60 % of the maximum, 2 below 75 %, else 3; computed in single
   // precision exactly as written (M * 6 / 10 and M * 7.5 / 10), so the edges match the shown stars.

@@ -75,6 +75,8 @@ struct StaticStrings {
   static constexpr const char* purchaseCompleteText = "购买完成！";
   static constexpr const char* purchaseFailedText = "金币不足！";
   static constexpr const char* hurryUpText = "尽快!!!";
+  // Toast when saved progress could not be written (a full or read-only store).
+  static constexpr const char* saveFailedText = "进度保存失败！";
 
   // --- rate dialog ---
   static constexpr const char* RateDialogText = "你喜欢这个游戏吗？\n请给它评分 5 星 ：-）";

@@ -78,9 +78,9 @@ void EnemyBossBase::showLevelClear() {
     kinds::levelFinished(true);
     return;
   }
-  SavedProgress::unlockLevel(SavedProgress::firstLevelOfNextWorld(GameManager::Instance().CurrentLevel));
   kinds::hideMainGui();
-  kinds::levelFinished(false);
+  // The next world's unlock is saved with the finish, in one transaction.
+  kinds::levelFinished(false, SavedProgress::firstLevelOfNextWorld(GameManager::Instance().CurrentLevel));
   engine::Log::info("[EnemyBossBase] Boss killed, show game finish");
 }
 

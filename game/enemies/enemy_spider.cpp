@@ -2,10 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/tween/tween.h"
-#include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/kind_support.h"
 
@@ -54,10 +52,6 @@ void EnemySpider::moveDown() {
   o.name = kTweenName;
   o.onComplete = "moveUp";
   engine::Tween::moveToY(gameObject(), initY, o);
-}
-
-void EnemySpiderWeb::onTriggerEnter(engine::Collider2D& other) {
-  if (other.compareTag(Tags::Bullet)) engine::destroy(gameObject());
 }
 
 void EnemySpiderWeb::onDestroy() {

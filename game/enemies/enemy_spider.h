@@ -36,12 +36,11 @@ class EnemySpider : public engine::Component {
 
 // The spider's web. When the web goes, its living spider loses a life (and so drops). A spider that
 // is dead already, or that is itself going (its own removal, the scene's unload), loses nothing.
-// A player's bullet tears the web.
+// Nothing in play removes a web on its own (the hero's projectiles pass it): it goes with its spider.
 class EnemySpiderWeb : public engine::Component {
  public:
   engine::Ref<engine::GameObject> mainSpider;
 
-  void onTriggerEnter(engine::Collider2D& other) override;
   void onDestroy() override;
 };
 

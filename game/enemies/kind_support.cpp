@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
 #include "game/level/main_camera.h"
 #include "game/player/player_controller.h"
 #include "game/ui/game_menus_controller.h"
@@ -103,8 +104,12 @@ void hideMainGui() {
   if (GameMenusController* g = GameManager::Instance().gameMenusController.get()) g->HideMainGUI();
 }
 
-void levelFinished(bool gameComplete) {
-  if (PlayerController* p = hero()) p->LevelFinished(gameComplete);
+void levelFinished(bool gameComplete, int alsoUnlock) {
+  if (PlayerController* p = hero()) {
+    p->LevelFinishedUnlocking(gameComplete, alsoUnlock);
+  } else if (alsoUnlock > 0) {
+    SavedProgress::unlockLevel(alsoUnlock);
+  }
 }
 
 }  // namespace game::kinds

@@ -33,6 +33,6 @@ void stopLevelTimer();
 void playBossMusic();
 void muteMusic();
 void hideMainGui();
-void levelFinished(bool gameComplete);
+void levelFinished(bool gameComplete, int alsoUnlock = 0);
 
 }  // namespace game::kinds

@@ -168,12 +168,10 @@ void buildSpider(GameObject& obj) {
   // Solid (on the enemies' layer): once it lets go it lands on the ground below.
   obj.getComponent<engine::BoxCollider2D>()->setTrigger(false);
   auto& s = obj.addComponent<EnemySpider>();
-  // The thread goes up from the spider's back; a bullet tears it, and the spider drops.
+  // The thread goes up from the spider's back; it touches nothing.
   GameObject& web = obj.createChild("Web");
   web.transform().setLocalPosition({0.5f, 0.85f, 0});
   web.addComponent<engine::SpriteRenderer>(sprite(kKinds, "spider_web")).setSortingOrder(-1);
-  auto& wc = web.addComponent<engine::BoxCollider2D>(Vec2{0.3f, 3}, Vec2{0, 1.5f});
-  wc.setTrigger(true);
   web.addComponent<EnemySpiderWeb>().mainSpider = &obj;
   s.spiderWeb = &web;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/core/level_report.h"
@@ -21,15 +22,14 @@ Recording& recording() {
   return r;
 }
 
-// The actions the hero and the level read (the pause action is left out: a replay never pauses).
-constexpr engine::Action kRecorded[] = {engine::Action::Left, engine::Action::Right, engine::Action::Up,
-                                        engine::Action::Down, engine::Action::Jump,  engine::Action::Run};
-
+// Every action the hero and the level read, the pause key's too: a run that paused and resumed
+// replays only with its pauses (the level's frames go on counting under the pause panel).
 void recordFrame() {
   const int64_t frame = LevelReport::frame();
   if (frame < 0) return;
   Recording& r = recording();
-  for (engine::Action a : kRecorded) {
+  for (int i = 0; i < static_cast<int>(engine::Action::Count); ++i) {
+    const auto a = static_cast<engine::Action>(i);
     // A press and a release in one frame keep their order: down first.
     if (engine::Input::getActionDown(a)) {
       r.lines += std::to_string(frame) + " action " + std::string(engine::actionName(a)) + " down\n";
@@ -55,11 +55,11 @@ std::string InputRecorder::text() {
          recording().lines;
 }
 
-bool InputRecorder::write(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text();
-  if (!out) {
-    engine::Log::error("[record] could not write " + path);
+bool InputRecorder::write(const std::string& path, std::string* why) {
+  std::string reason;
+  if (!engine::writeFileReplacing(path, text(), reason)) {
+    engine::Log::error("[record] could not write " + path + ": " + reason);
+    if (why) *why = reason;
     return false;
   }
   return true;

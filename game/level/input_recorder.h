@@ -20,7 +20,9 @@ class InputRecorder {
   // The script so far (header comment and one line per press or release).
   static std::string text();
   // Writes text() to the file; false (and an error line) when it cannot be written.
-  static bool write(const std::string& path);
+  // Writes through a temporary file and a rename; false with the reason in `why` when any part of it
+  // failed (the old file, if any, is then untouched).
+  static bool write(const std::string& path, std::string* why = nullptr);
   static void clear();
 };
 

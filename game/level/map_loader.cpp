@@ -1,8 +1,14 @@
 #include "game/level/map_loader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -101,8 +107,8 @@ class MapLoader::Build {
 
   bool run() {
     // Rows in this order: the player exists before enemies are placed.
-    return row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) && playerRow() &&
-           row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
+    return withinLimits() && row("physics", &Build::physics) && row("enemies_obstacles", &Build::enemyObstacle) &&
+           playerRow() && row("enemies", &Build::enemy) && row("bonus_blocks", &Build::bonusBlock) &&
            row("hidden_blocks", &Build::hiddenBlock) && row("destroyable_blocks", &Build::destroyBlock) &&
            plain("stand_destroy_blocks", &MapLoader::standBlockPrefab, "standBlockPrefab") &&
            row("coins", &Build::coin) && plain("trampoline", &MapLoader::trampolinePrefab, "trampolinePrefab") &&
@@ -126,6 +132,70 @@ class MapLoader::Build {
     engine::Log::error("[level] " + map_.fileName + ": object " + std::to_string(o.id) + " in layer \"" + layer_ +
                        "\": " + what);
     return false;
+  }
+
+  // Before anything is made: every object the builder reads has sane numbers, and there are not too
+  // many of them, in all or on one spot.
+  bool withinLimits() {
+    static constexpr const char* kLayers[] = {"physics",
+                                              "enemies_obstacles",
+                                              "player",
+                                              "enemies",
+                                              "bonus_blocks",
+                                              "hidden_blocks",
+                                              "destroyable_blocks",
+                                              "stand_destroy_blocks",
+                                              "coins",
+                                              "trampoline",
+                                              "trap",
+                                              "checkpoint",
+                                              "hidden_bonus_level",
+                                              "finish",
+                                              "platform_motor_big",
+                                              "platform_motor",
+                                              "platform_zigzag",
+                                              "platform_gravity",
+                                              "platform_vertical",
+                                              "platform_vertical_multiple",
+                                              "platform_horizontal"};
+    int count = 0;
+    std::unordered_map<int64_t, int> perTile;
+    auto number = [](float v) {
+      std::ostringstream s;
+      s << v;
+      return s.str();
+    };
+    for (const char* name : kLayers) {
+      const ObjectLayer* layer = map_.GetObjectLayer(name);
+      if (!layer) continue;
+      layer_ = name;
+      for (const MapObject& o : layer->Objects) {
+        if (++count > kMaxObjects) {
+          return fail(o, "the map has more than " + std::to_string(kMaxObjects) + " objects; the level is not built");
+        }
+        const engine::Rect& b = o.Bounds;
+        for (const auto& [what, v] : {std::pair{"x", b.x}, {"y", b.y}}) {
+          if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
+            return fail(o, std::string(what) + " " + number(v) + " is beyond the " + number(kMaxCoordinate) +
+                               " tiles a map may reach; the level is not built");
+          }
+        }
+        for (const auto& [what, v] : {std::pair{"width", b.width}, {"height", b.height}}) {
+          if (!std::isfinite(v) || v < 0 || v > kMaxSize) {
+            return fail(o, std::string(what) + " " + number(v) + " is outside 0 to " + number(kMaxSize) +
+                               " tiles; the level is not built");
+          }
+        }
+        // Both within +-kMaxCoordinate here, so the key is exact.
+        const int64_t tile = static_cast<int64_t>(std::floor(b.x) + 2 * kMaxCoordinate) * 1000000 +
+                             static_cast<int64_t>(std::floor(b.y) + 2 * kMaxCoordinate);
+        if (++perTile[tile] > kMaxObjectsPerTile) {
+          return fail(o, "more than " + std::to_string(kMaxObjectsPerTile) + " objects in the tile at (" +
+                             number(std::floor(b.x)) + ", " + number(std::floor(b.y)) + "); the level is not built");
+        }
+      }
+    }
+    return true;
   }
 
   // Each object of the layer, in order; a missing layer builds nothing.
@@ -179,7 +249,7 @@ class MapLoader::Build {
   bool integer(const MapObject& o, const char* property, int& out) {
     const std::string& text = o.GetPropertyAsString(property);
     const auto v = parseDecimalInt(text);
-    if (!v) return fail(o, std::string("property \"") + property + "\" is not an integer: \"" + text + "\"");
+    if (!v) return fail(o, std::string("property \"") + property + "\" is not an integer: " + engine::excerpt(text));
     out = *v;
     return true;
   }
@@ -348,6 +418,10 @@ class MapLoader::Build {
   bool horizontalPlatform(const MapObject& o) {
     int distance = 0;
     if (!integer(o, "1", distance)) return false;
+    if (std::abs(static_cast<int64_t>(distance)) > static_cast<int64_t>(kMaxCoordinate)) {
+      return fail(o, "property \"1\" (the distance) " + std::to_string(distance) + " is beyond the " +
+                         std::to_string(static_cast<int>(kMaxCoordinate)) + " tiles a map may reach");
+    }
     engine::GameObject* obj = clone(o, &MapLoader::horizontalPlatofrmPrefab, "horizontalPlatofrmPrefab", standard(o));
     if (!obj) return false;
     MovingPlatformHorizontal* p = need<MovingPlatformHorizontal>(*obj, o, "MovingPlatformHorizontal");

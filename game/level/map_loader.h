@@ -21,6 +21,15 @@ namespace game {
 
 class MapLoader : public engine::Component {
  public:
+  // Limits of what a map may ask for, far above what real levels need (a level has a few hundred
+  // objects in a few hundred tiles): a map past them is not built, with an error naming the object.
+  // Physics cannot hold arbitrary worlds: one object of 1e15 px, or thousands piled on one spot (every
+  // pair of them a contact), bring it down.
+  static constexpr int kMaxObjects = 20000;        // objects in the layers the builder reads
+  static constexpr int kMaxObjectsPerTile = 64;    // objects whose corner is in one tile
+  static constexpr float kMaxCoordinate = 100000;  // |x| and |y|, in tiles
+  static constexpr float kMaxSize = 10000;         // width and height, in tiles
+
   // --- templates (set by the scene set-up; see assignGameTemplates) ---
   const engine::Template* mushroomPrefab = nullptr;
   const engine::Template* snailPrefab = nullptr;

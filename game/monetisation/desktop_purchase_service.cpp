@@ -171,6 +171,9 @@ void DesktopPurchaseService::deliver(const std::string& id, bool fromPending) {
   }
   PurchaseEventArgs e{*known};
   e.purchasedProduct.transactionID = "desktop-" + std::to_string(++g_transactions);
+  // The grant and the store's own ledger (pending, owned) are saved in one transaction: a kill in
+  // between must neither lose a paid grant nor deliver a pending one twice.
+  engine::Preferences::Batch batch;
   const PurchaseProcessingResult r = listener_->ProcessPurchase(e);
   if (r == PurchaseProcessingResult::Complete) {
     if (fromPending) listRemoveOne(kPendingKey, id);

@@ -59,7 +59,7 @@ void IAPController::OnPurchaseFailed(const Product&, PurchaseFailureReason reaso
 int IAPController::GrantCoins(int amount) {
   GameManager& gm = GameManager::Instance();
   const bool levelRunning = static_cast<bool>(gm.gameCoinsObject);
-  gm.coins = (levelRunning ? gm.coins : SavedProgress::coins()) + amount;
+  gm.coins = SavedProgress::addCoins(levelRunning ? gm.coins : SavedProgress::coins(), amount);
   SavedProgress::setCoins(gm.coins);
   return gm.coins;
 }

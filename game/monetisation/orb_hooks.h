@@ -3,7 +3,8 @@
 
 namespace game {
 
-// The build's channel-type flags from GameSetting. Call once at start, before the SDK starts.
+// The build's channel-type flags from GameSetting, the toast (ToastMgr) and the check box's road to
+// the SDK's client event bus. Call once at start, before the SDK starts.
 void InstallOrbHooks();
 
 }  // namespace game

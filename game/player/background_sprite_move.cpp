@@ -33,6 +33,10 @@ void BackgroundSpriteMove::start() {
 
 void BackgroundSpriteMove::update() {
   if (engine::Time::timeScale() == 0) return;
+  syncSprite();
+}
+
+void BackgroundSpriteMove::syncSprite() {
   engine::SpriteRenderer* r = render.get();
   GameBackground* back = gameBack.get();
   if (!r || !back) return;
@@ -41,6 +45,10 @@ void BackgroundSpriteMove::update() {
 }
 
 void BackgroundSpriteMove::lateUpdate() {
+  // The pictures change when the hero arrives in a bonus area or comes back, at the end of a tween
+  // (after the updates); the camera jumps there in this same frame, so the pictures follow here
+  // too, or the frame would show the other area's sky for one frame.
+  syncSprite();
   if (engine::Time::timeScale() == 0) return;
   engine::Camera* c = cam.get();
   engine::GameObject* sibling = secondBack.get();

@@ -33,6 +33,8 @@ class BackgroundSpriteMove : public engine::Component {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  // Shows the picture the level's background object holds now.
+  void syncSprite();
 
   // Width of a tile object's sprite times its x scale (0 without a sprite).
   static float widthOf(const engine::GameObject& tile);

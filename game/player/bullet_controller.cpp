@@ -42,10 +42,7 @@ void BulletController::fixedUpdate() {
   if (!rigid) return;
   engine::Vec2 v = rigid->velocity();
   if (v.y < 0 && isActive) rigid->setVelocity({v.x, v.y - kExtraFall});
-  if (particleStarted) {
-    if (!explodeParticle || !explodeParticle->isPlaying()) DestroyObject();
-    return;
-  }
+  // Out of view it goes, also while its explosion plays (the camera may have moved on).
   const engine::Camera* cam = engine::Camera::main();
   const float camX = cam ? cam->gameObject().transform().position().x : 0;
   // Until the camera set-up has measured the view, the camera's own view width stands in.
@@ -53,6 +50,10 @@ void BulletController::fixedUpdate() {
   if (viewWidth <= 0 && cam) viewWidth = cam->viewRect().width;
   if (std::fabs(transform().position().x - camX) > viewWidth / 2) {
     DestroyObject();
+    return;
+  }
+  if (particleStarted) {
+    if (!explodeParticle || !explodeParticle->isPlaying()) DestroyObject();
     return;
   }
   if (!isActive) return;

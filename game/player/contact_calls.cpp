@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
 #include "game/player/game_background.h"
 #include "game/ui/game_menus_controller.h"
 
@@ -20,7 +21,7 @@ void addScore(int points) {
   if (GameMenusController* m = menus()) {
     m->UpdateScoreText(points, false);
   } else {
-    GameManager::Instance().score += points;
+    GameManager::Instance().score = SavedProgress::addScore(GameManager::Instance().score, points);
   }
 }
 
@@ -28,7 +29,7 @@ void addCoins(int coins) {
   if (GameMenusController* m = menus()) {
     m->UpdateCoinsText(coins, false);
   } else {
-    GameManager::Instance().coins += coins;
+    GameManager::Instance().coins = SavedProgress::addCoins(GameManager::Instance().coins, coins);
   }
 }
 

@@ -58,9 +58,15 @@ void buildFinishPole(engine::GameObject& obj) {
 
 void buildCheckpointPost(engine::GameObject& obj) {
   obj.setTag(Tags::Checkpoint);
-  auto& box = obj.addComponent<engine::BoxCollider2D>(engine::Vec2{0.6f, 2}, engine::Vec2{0.5f, -1});
+  // Like the finish pole's, the trigger is a column from the post's foot to above the view's top
+  // edge, so a hero who jumps over the post still passes it. The view is 14 tiles high and a map
+  // object stands at most 14 tiles below its top, so 16 tiles up from the foot is always enough.
+  constexpr float kFoot = -2.0f;
+  constexpr float kTop = kFoot + 16.0f;
+  auto& box = obj.addComponent<engine::BoxCollider2D>(engine::Vec2{0.6f, kTop - kFoot},
+                                                      engine::Vec2{0.5f, (kTop + kFoot) / 2});
   box.setTrigger(true);
-  spriteChild(obj, "Post", {0.5f, -2}, "checkpoint", 0);
+  spriteChild(obj, "Post", {0.5f, kFoot}, "checkpoint", 0);
 }
 
 void buildPipeMouth(engine::GameObject& obj, const char* tag) {

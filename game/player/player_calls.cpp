@@ -4,6 +4,7 @@
 #include "game/audio/game_music_manager.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
 #include "game/player/camera_follow_player.h"
 #include "game/player/game_background.h"
 #include "game/ui/game_menus_controller.h"
@@ -41,12 +42,12 @@ void updateTimeText(int time) {
 void updateCoinsText(int coins, bool replace) {
   if (GameMenusController* h = hud()) return h->UpdateCoinsText(coins, replace);
   GameManager& gm = GameManager::Instance();
-  gm.coins = replace ? coins : gm.coins + coins;
+  gm.coins = replace ? coins : SavedProgress::addCoins(gm.coins, coins);
 }
 void updateScoreText(int score, bool replace) {
   if (GameMenusController* h = hud()) return h->UpdateScoreText(score, replace);
   GameManager& gm = GameManager::Instance();
-  gm.score = replace ? score : gm.score + score;
+  gm.score = replace ? score : SavedProgress::addScore(gm.score, score);
 }
 void attachOnScreenControls() {
   GameMenusController* h = hud();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -116,12 +117,14 @@ void PlayerController::restoreSavedState() {
   auto state = SavedProgress::parsePlayerState(saved);
   if (!state) {
     // Only the level finish writes it, as "p;n"; anything else is damage: start small.
-    engine::Log::error("[PlayerController] malformed saved player state \"" + saved + "\"; starting small");
+    engine::Log::error("[PlayerController] malformed saved player state " + engine::excerpt(saved) +
+                       "; starting small");
     return;
   }
   if (gm.CurrentLevel > state->level + 1) return;
   if (state->lifes < 1 || state->lifes > 3) {
-    engine::Log::error("[PlayerController] saved player state \"" + saved + "\" has no such size; starting small");
+    engine::Log::error("[PlayerController] saved player state " + engine::excerpt(saved) +
+                       " has no such size; starting small");
     return;
   }
   lifes = state->lifes;

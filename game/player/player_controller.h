@@ -198,6 +198,9 @@ class PlayerController : public engine::Component {
   void MoveToCastle(float x);
   void FinishCastle();
   void LevelFinished(bool gameComplete);
+  // LevelFinished, with `alsoUnlock` (> 0) a level to unlock in the same transaction as the finish's
+  // saves (a boss opens the next world).
+  void LevelFinishedUnlocking(bool gameComplete, int alsoUnlock);
   engine::Routine CountDownCoins(bool newHighScore, int highScore);
   engine::Routine WaitForRealSeconds(float seconds);
   void UpdateScoreTextAlpha(float val);

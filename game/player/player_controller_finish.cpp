@@ -230,7 +230,7 @@ void PlayerController::FlagTouched(engine::GameObject& pole) {
   const float h = py - pole.transform().position().y + kFlagHeightOffset;
   const int bonus = flagBonus(h);
   // Straight into the score: the finish panel shows the total.
-  GameManager::Instance().score += bonus;
+  GameManager::Instance().score = SavedProgress::addScore(GameManager::Instance().score, bonus);
   LevelReport::record("flag", {{"bonus", bonus}, {"height", h}});
 
   if (engine::GameObject* label = engine::findObjectByName(ObjectNames::FinishScoreText)) {
@@ -315,34 +315,37 @@ void PlayerController::FinishCastle() {
 }
 
 void PlayerController::LevelFinished(bool gameComplete) {
-  // A late finish (a boss felled by a last projectile) after the hero died saves nothing: the death's
-  // own panel follows, and a power state of 0 must never be stored.
+  LevelFinishedUnlocking(gameComplete, 0);
+}
+
+void PlayerController::LevelFinishedUnlocking(bool gameComplete, int alsoUnlock) {
+  // A late finish (a boss felled by a last projectile) after the hero died saves nothing but the
+  // boss's unlock: the death's own panel follows, and a power state of 0 must never be stored.
   if (isDead || lifes < 1) {
-    engine::Log::warning("[player] the level finished after the hero died; nothing is saved");
+    engine::Log::warning(alsoUnlock > 0
+                             ? "[player] the level finished after the hero died; only the boss's unlock is saved"
+                             : "[player] the level finished after the hero died; nothing is saved");
+    if (alsoUnlock > 0) SavedProgress::unlockLevel(alsoUnlock);
     return;
   }
-  if (finishSaved_) return;
+  if (finishSaved_) {
+    if (alsoUnlock > 0) SavedProgress::unlockLevel(alsoUnlock);
+    return;
+  }
   finishSaved_ = true;
   GameManager& gm = GameManager::Instance();
   gm.checkpointReached = false;
   if (GameMenusController* m = menus()) m->LevelFinishShow(gameComplete);
   const int n = gm.CurrentLevel;
-  const int best = SavedProgress::points(n);
-  const int stars = SavedProgress::starsForScore(gm.score, gm.maxScore);
-  bool newHighScore = false;
-  if (gm.score > best) {
-    SavedProgress::setPoints(n, gm.score);
-    SavedProgress::setStars(n, stars);
-    newHighScore = true;
-  }
-  if (SavedProgress::maxUnlockedLevel() < n + 1 && n + 1 <= StaticStrings::LevelsCount) {
-    SavedProgress::setMaxUnlockedLevel(n + 1);
-  }
-  SavedProgress::unlockLevel(n + 1);
-  SavedProgress::setCoins(gm.coins);
-  SavedProgress::setPlayerState({lifes, n});
-  LevelReport::record("finish", {{"level", n}, {"score", gm.score}, {"stars", stars}, {"newHighScore", newHighScore}});
-  startRoutine(CountDownCoins(newHighScore, best));
+  // Everything the finish saves goes in one transaction: a kill never leaves half of it.
+  const SavedProgress::FinishResult r =
+      SavedProgress::saveLevelFinish(n, gm.score, gm.maxScore, gm.coins, {lifes, n}, alsoUnlock);
+  LevelReport::record("finish", {{"level", n},
+                                 {"score", gm.score},
+                                 {"stars", r.stars},
+                                 {"newHighScore", r.newHighScore},
+                                 {"saved", r.saved}});
+  startRoutine(CountDownCoins(r.newHighScore, r.best));
 }
 
 engine::Routine PlayerController::CountDownCoins(bool newHighScore, int highScore) {

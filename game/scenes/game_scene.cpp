@@ -134,7 +134,7 @@ MapLoader* buildGameScene(engine::Scene& scene) {
   engine::GameObject& music = scene.createObject("GameMusic");
   auto& source = music.addComponent<engine::AudioSource>();
   source.setLoop(true);
-  source.setVolume(0.6f);
+  source.setGroup(engine::AudioGroup::Music);  // the pieces are made at the music's loudness (-18 LUFS)
   auto& manager = music.addComponent<GameMusicManager>();
   manager.loadDefaultClips();
 

@@ -1,12 +1,17 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/core/saved_progress.h"
+#include "game/core/static_strings.h"
 #include "game/monetisation/desktop_test_sdk.h"
 #include "game/monetisation/monetisation_hooks.h"
 #include "game/scenes/game_scene.h"
 #include "game/templates/game_templates.h"
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/settings_panel.h"
+#include "game/ui/menu_toast.h"
+#include "game/ui/toast_mgr.h"
 
 namespace game {
 
@@ -21,6 +26,15 @@ void registerScenes() {
 #endif
   installMonetisationHooks();
   registerGameReportProvider();
+  registerSettings();
+  // Saved progress that did not reach the disk is told once, on the level's panel or over the menu.
+  SavedProgress::setFailureNotice([] {
+    if (ToastMgr::HasPanel()) {
+      ToastMgr::Show(StaticStrings::saveFailedText);
+    } else if (engine::Engine::exists()) {
+      MenuToast::Show(StaticStrings::saveFailedText);
+    }
+  });
 }
 
 }  // namespace game

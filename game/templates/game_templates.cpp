@@ -5,6 +5,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
+#include "engine/render/animator.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/storage/resources.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/enemy_obstacle.h"
@@ -26,6 +30,10 @@ using parts::Body;
 
 // Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
 constexpr Vec2 kTileCentre{0.5f, -0.5f};
+
+constexpr const char* kItemsAtlas = "Sprites/items.atlas";
+constexpr int kCoinOrder = 1;  // above the tile layers (0), like what blocks release
+constexpr float kCoinSpinFrameRate = 16;
 
 // --- enemies ---
 struct EnemySpec {
@@ -94,10 +102,26 @@ std::function<void(GameObject&)> zone(const char* tag) {
   };
 }
 
+// A map coin: the items sheet's coin, spinning through its four frames (the same art and pace as
+// the coin a bonus block pops out). Without the sheet (maps built against a fixture folder) the
+// coin keeps its trigger and draws nothing.
 void buildCoin(GameObject& obj) {
   obj.setTag(Tags::Coin);
   parts::box(obj, {0.7f, 0.8f}, kTileCentre, true);
-  obj.createChild("Sprite").transform().setLocalPosition({0.5f, -0.5f, 0});
+  GameObject& pic = obj.createChild("Sprite");
+  pic.transform().setLocalPosition({0.5f, -0.5f, 0});
+  auto& renderer = pic.addComponent<engine::SpriteRenderer>();
+  renderer.setSortingOrder(kCoinOrder);
+  if (!engine::Resources::exists(kItemsAtlas)) return;
+  auto atlas = engine::SpriteAtlas::load(kItemsAtlas);
+  if (!atlas) return;
+  engine::AnimationClip spin;
+  spin.name = "spin";
+  spin.frames = atlas->frames("coin");
+  spin.frameRate = kCoinSpinFrameRate;
+  if (spin.frames.empty()) return;
+  renderer.setSprite(spin.frames.front());
+  pic.addComponent<engine::Animator>().addState(std::move(spin));
 }
 
 struct Entry {

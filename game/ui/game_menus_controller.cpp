@@ -1,6 +1,7 @@
 #include "game/ui/game_menus_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -14,8 +15,12 @@
 #include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
+#include "game/monetisation/advert_panel.h"
 #include "game/player/player_controller.h"
+#include "game/ui/level_button.h"
 #include "game/ui/level_flow_hooks.h"
+#include "game/ui/settings_panel.h"
+#include "game/ui/start_game.h"
 
 namespace game {
 
@@ -112,11 +117,26 @@ void GameMenusController::onDestroy() {
 }
 
 void GameMenusController::onApplicationPause(bool paused) {
-  if (paused && !GUIActive && GameManager::Instance().gameStarted) PauseGame();
+  if (paused && canPause() && GameManager::Instance().gameStarted) PauseGame();
 }
 
 void GameMenusController::update() {
+  if (SettingsPanel::takesInput()) return;  // its Escape closes it, not the pause panel
+  // An advert covers the level and holds it still; it puts back the state it found when it closes,
+  // so a pause or resume pressed under it would be undone (or leave the level frozen without a
+  // panel). The key is ignored until the advert has gone.
+  if (AdvertPanel::showing()) return;
   if (engine::Input::getActionDown(engine::Action::Pause)) TogglePause();
+}
+
+bool GameMenusController::canPause() const {
+  if (GUIActive) return false;
+  // A hero who has finished, or who is dying with the game-over or time-out panel on its way, is
+  // past pausing: a resume would bring back the HUD over a scene that is about to be covered.
+  if (PlayerController* hero = GameManager::Instance().playerController.get()) {
+    if (hero->levelFinished || hero->isDead) return false;
+  }
+  return true;
 }
 
 void GameMenusController::TogglePause() {
@@ -124,7 +144,7 @@ void GameMenusController::TogglePause() {
     ResumeGame();
     return;
   }
-  if (!GUIActive && GameManager::Instance().gameStarted) PauseGame();
+  if (canPause() && GameManager::Instance().gameStarted) PauseGame();
 }
 
 void GameMenusController::InitTexts() {
@@ -142,7 +162,9 @@ void GameMenusController::openPanel(const char* name) {
 }
 
 void GameMenusController::PauseGame() {
-  if (PlayerController* hero = GameManager::Instance().playerController.get(); hero && hero->levelFinished) return;
+  if (PlayerController* hero = GameManager::Instance().playerController.get();
+      hero && (hero->levelFinished || hero->isDead))
+    return;
   muteMusic(true);
   GUIActive = true;
   engine::Time::setTimeScale(0);
@@ -165,6 +187,7 @@ void GameMenusController::ResumeGame() {
 }
 
 void GameMenusController::ShowStoreGUI() {
+  if (!canPause()) return;
   muteMusic(true);
   setActive(MainGUI, false);
   engine::Time::setTimeScale(0);
@@ -190,7 +213,9 @@ void GameMenusController::TimeoutShow() {
 }
 
 void GameMenusController::GameOverShow() {
-  showInter(Enums::AdLocation::GameOver);
+  // Frozen before the advert is asked for, as every other panel is: the advert keeps the time scale
+  // it finds and puts it back when it closes, so asking first would set the level running behind
+  // the game-over panel.
   muteMusic(true);
   GUIActive = true;
   engine::Time::setTimeScale(0);
@@ -198,6 +223,7 @@ void GameMenusController::GameOverShow() {
   gameOverShown_ = true;
   setActive(MainGUI, false);
   setActive(TimeoutGUI, true);
+  showInter(Enums::AdLocation::GameOver);
   hideBanner();
   LevelReport::record("gameover");
   openPanel("gameover");
@@ -285,13 +311,13 @@ void GameMenusController::ShowGUIS() {
 
 void GameMenusController::UpdateScoreText(int value, bool reset) {
   GameManager& gm = GameManager::Instance();
-  gm.score = reset ? value : gm.score + value;
+  gm.score = reset ? value : SavedProgress::addScore(gm.score, value);
   if (ScoreTextText) ScoreTextText->setText(std::string(StaticStrings::scoreText) + "\n" + std::to_string(gm.score));
 }
 
 void GameMenusController::UpdateCoinsText(int value, bool reset) {
   GameManager& gm = GameManager::Instance();
-  gm.coins = reset ? value : gm.coins + value;
+  gm.coins = reset ? value : SavedProgress::addCoins(gm.coins, value);
   if (CoinsTextText) CoinsTextText->setText(std::string(StaticStrings::coinsText) + "\n" + std::to_string(gm.coins));
 }
 
@@ -328,6 +354,14 @@ void GameMenusController::LoadNextLevel() {
   GameManager& gm = GameManager::Instance();
   if (gm.CurrentLevel >= StaticStrings::LevelsCount) {
     // There is no level after the last one: back to the menu instead of a level without a map.
+    GoToMenu();
+    return;
+  }
+  const int next = gm.CurrentLevel + 1;
+  if (LevelButton::levelHasMap && !LevelButton::levelHasMap(next)) {
+    // Never open a level whose map cannot be read: the menu says so, as its level buttons do.
+    engine::Log::warning("[GameMenusController] level " + std::to_string(next) + " has no map in this build");
+    StartGame::pendingToast = LevelButton::kNoMapText;
     GoToMenu();
     return;
   }

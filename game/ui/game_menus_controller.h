@@ -99,6 +99,8 @@ class GameMenusController : public engine::Component {
 
   // Escape, the gamepad's Start and the pause button: pause while playing, resume while paused.
   void TogglePause();
+  // No panel is up and the hero is neither dead nor finished: a pause or the store may open.
+  bool canPause() const;
 
   // --- for the report and tests ---
   // The time the time label shows.

@@ -1,8 +1,14 @@
 #include "game/ui/level_button.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -51,7 +57,10 @@ void LevelButton::InitButton(int level, float x, float y) {
 }
 
 void LevelButton::LoadLevel() {
-  if (locked) return;
+  if (locked) {
+    LockedFeedback();
+    return;
+  }
   if (levelHasMap && !levelHasMap(lvl)) {
     engine::Log::warning("[LevelButton] level " + std::to_string(lvl) + " has no map in this build");
     MenuToast::Show(kNoMapText);
@@ -66,6 +75,38 @@ void LevelButton::LoadLevel() {
   if (gm.loadingGUIMenu) gm.loadingGUIMenu->setActive(true);
   gm.CurrentLevel = lvl;
   engine::SceneManager::loadScene(kGameSceneName);
+}
+
+void LevelButton::LockedFeedback() {
+  if (engine::SoundLibrary::has(kLockedSound)) engine::AudioSystem::playOneShot(engine::SoundLibrary::clip(kLockedSound));
+  auto* rt = getComponent<engine::RectTransform>();
+  if (!rt || shaking_) return;
+  shaking_ = true;
+  home_ = rt->anchoredPosition();
+  const engine::Vec2 home = home_;
+  engine::Ref<LevelButton> self(this);
+  engine::TweenOptions o;
+  o.time = kShakeSeconds;
+  o.ignoreTimeScale = true;
+  // Three swings either way, dying out, then back home.
+  o.onUpdateValue = [self, home](float t) {
+    if (!self) return;
+    const float dx = kShakeUnits * std::sin(t * 6.0f * std::numbers::pi_v<float>) * (1 - t);
+    if (auto* r = self->getComponent<engine::RectTransform>()) r->setAnchoredPosition({home.x + dx, home.y});
+  };
+  o.onCompleteCall = [self, home] {
+    if (!self) return;
+    if (auto* r = self->getComponent<engine::RectTransform>()) r->setAnchoredPosition(home);
+    self->shaking_ = false;
+  };
+  engine::Tween::valueTo(gameObject(), 0, 1, o);
+}
+
+void LevelButton::onDisable() {
+  if (!shaking_) return;
+  engine::Tween::stop(gameObject());
+  if (auto* rt = getComponent<engine::RectTransform>()) rt->setAnchoredPosition(home_);
+  shaking_ = false;
 }
 
 }  // namespace game

@@ -37,8 +37,20 @@ class LevelButton : public engine::Component {
 
   void InitButton(int lvl, float x, float y);
   void LoadLevel();
+  // A locked level answers a press: the button shakes briefly and buzzes.
+  void LockedFeedback();
+
+  static constexpr float kShakeSeconds = 0.3f;
+  static constexpr float kShakeUnits = 6.0f;
+  static constexpr const char* kLockedSound = "button_locked";
 
   BL_OPERATIONS_DECLARE();
+
+ private:
+  // A shake cut short (the page slid away) puts the button back.
+  void onDisable() override;
+  bool shaking_ = false;
+  engine::Vec2 home_;
 };
 
 }  // namespace game

@@ -22,6 +22,9 @@
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/loading_canvas.h"
 #include "game/ui/rate_gui_controller.h"
+#include "game/ui/keyboard_menu.h"
+#include "game/ui/menu_widgets.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/store_panel.h"
 #include "game/ui/toast_mgr.h"
 
@@ -166,9 +169,22 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
   menus.PauseGUI = pauseRoot;
   menus.PauseText = &textObject(pauseBox, "PauseText", {0.5f, 1}, {0, -50}, {300, 50}, StaticStrings::pauseText, 38,
                                 TA::MiddleCenter);
-  button(hud, pauseBox, "ResumeButton", {0.5f, 0.5f}, {0, 0}, "继续", menusRef, &GameMenusController::ResumeGame);
-  button(hud, pauseBox, "RestartButton", {0.5f, 0}, {-80, 50}, "重来", menusRef, &GameMenusController::RestartLevel);
-  button(hud, pauseBox, "MenuButton", {0.5f, 0}, {80, 50}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  GameObject& resumeB =
+      button(hud, pauseBox, "ResumeButton", {0.5f, 0.5f}, {0, 0}, "继续", menusRef, &GameMenusController::ResumeGame);
+  GameObject& pauseRestartB = button(hud, pauseBox, "RestartButton", {0.5f, 0}, {-80, 50}, "重来", menusRef,
+                                     &GameMenusController::RestartLevel);
+  GameObject& pauseMenuB =
+      button(hud, pauseBox, "MenuButton", {0.5f, 0}, {80, 50}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  // The settings gear in the box's corner; the panel itself is built last, over everything.
+  auto settingsRef = std::make_shared<engine::Ref<SettingsPanel>>();
+  GameObject& settingsB = rect(pauseBox, "SettingsButton", {1, 1}, {-34, -34}, {44, 44});
+  settingsB.addComponent<engine::Image>(menu::sheetSprite("settings", "gear"));
+  settingsB.addComponent<engine::Button>().onClick().addListener([sounds = hud.sounds, settingsRef] {
+    if (SoundsManager* s = sounds.get()) s->PlayButtonClick();
+    if (SettingsPanel* p = settingsRef->get()) p->open();
+  });
+  auto& pauseKeys = pauseRoot->addComponent<KeyboardMenu>();
+  pauseKeys.buttons = {&resumeB, &pauseRestartB, &pauseMenuB, &settingsB};
   pauseRoot->setActive(false);
 
   // --- time-out / game over ---
@@ -183,7 +199,11 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
 
   // --- level finish ---
   GameObject* finishRoot = nullptr;
-  GameObject& finishBox = panel(hud, guis, "LevelFinishGUI", {460, 330}, &finishRoot);
+  // The buttons sit inside the panel's frame (the panel picture's two outer art pixels, stretched)
+  // and clear of each other also where the finished game moves two of them to x -60 and 60.
+  constexpr Vec2 kFinishButton{112, 48};
+  constexpr float kFinishButtonX = 146, kFinishButtonY = 56;
+  GameObject& finishBox = panel(hud, guis, "LevelFinishGUI", {480, 340}, &finishRoot);
   menus.LevelFinishGUI = finishRoot;
   menus.LevelCompleteText = &textObject(finishBox, "LevelCompleteText", {0.5f, 1}, {0, -40}, {400, 50},
                                         StaticStrings::levelCompleteText, 36, TA::MiddleCenter);
@@ -197,12 +217,16 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
                                            StaticStrings::scoreLevelCompleteText, 24, TA::MiddleCenter);
   menus.HighscoreText = &textObject(finishBox, "HighscoreText", {0.5f, 0.5f}, {0, -55}, {300, 30},
                                     StaticStrings::highscoreText, 20, TA::MiddleCenter);
-  GameObject& restartB = button(hud, finishBox, kRestartButtonName, {0.5f, 0}, {-155, 45}, "重来", menusRef,
-                                &GameMenusController::RestartLevel);
-  GameObject& nextB = button(hud, finishBox, kNextLevelButtonName, {0.5f, 0}, {0, 45}, "下一关", menusRef,
-                             &GameMenusController::LoadNextLevel);
-  GameObject& menuB =
-      button(hud, finishBox, kMenuButtonName, {0.5f, 0}, {155, 45}, "菜单", menusRef, &GameMenusController::GoToMenu);
+  auto finishButton = [&](const char* name, float x, const char* caption, void (GameMenusController::*op)()) -> GameObject& {
+    return button(hud, finishBox, name, {0.5f, 0}, {x, kFinishButtonY}, caption,
+                  [menusRef, op] {
+                    if (GameMenusController* m = menusRef.get()) (m->*op)();
+                  },
+                  kFinishButton);
+  };
+  GameObject& restartB = finishButton(kRestartButtonName, -kFinishButtonX, "重来", &GameMenusController::RestartLevel);
+  GameObject& nextB = finishButton(kNextLevelButtonName, 0, "下一关", &GameMenusController::LoadNextLevel);
+  GameObject& menuB = finishButton(kMenuButtonName, kFinishButtonX, "菜单", &GameMenusController::GoToMenu);
   for (GameObject* b : {&restartB, &nextB, &menuB}) b->getComponent<engine::Button>()->setInteractable(false);
   menus.levelCompleteRestartButton = &restartB;
   menus.levelCompleteNextLevelButton = &nextB;
@@ -275,6 +299,11 @@ GameMenusController& buildLevelHud(engine::Scene& scene, const LevelHudOptions& 
       loadingCanvas.backgrounds.push_back(backs->get(w));
     }
   }
+
+  // --- settings (from the pause panel), over everything ---
+  SettingsPanelOptions settingsOptions;
+  settingsOptions.playMusicWhileOpen = true;
+  *settingsRef = &buildSettingsPanel(guis, settingsOptions);
 
   auto& intro = ready.addComponent<AnimateStartGame>();
   intro.loadingCanvas = &loading;

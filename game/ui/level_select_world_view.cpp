@@ -1,10 +1,13 @@
 #include "game/ui/level_select_world_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -19,9 +22,14 @@ BL_OPERATIONS(LevelSelectWorldView, engine::Component, BL_OP(LevelSelectWorldVie
               BL_OP(LevelSelectWorldView, enableCanSlideWorlds))
 
 void LevelSelectWorldView::Init(int world) {
+  world_ = world;
   if (!backgroundSprites.empty() && BackgroundObject) {
     const size_t i = std::min(static_cast<size_t>(std::max(world, 0)), backgroundSprites.size() - 1);
     if (auto* img = BackgroundObject->getComponent<engine::Image>()) img->setSprite(backgroundSprites[i]);
+    for (const auto& wing : {BackgroundLeft, BackgroundRight}) {
+      if (!wing) continue;
+      if (auto* img = wing->getComponent<engine::Image>()) img->setSprite(backgroundSprites[i]);
+    }
   }
   if (auto* rt = getComponent<engine::RectTransform>()) rt->setAnchoredPosition({kPageWidth * world, 0});
   for (engine::Transform* t : transform().children()) {
@@ -77,7 +85,8 @@ void LevelSelectWorldView::slide(float direction) {
   o.onCompleteCall = [self] {
     if (self) self->enableCanSlideWorlds();
   };
-  engine::Tween::valueTo(gameObject(), x0, x0 + direction * kPageWidth * s, o);
+  // Run on the strip, which stays active: this page is hidden once it has slid out of view.
+  engine::Tween::valueTo(*strip, x0, x0 + direction * kPageWidth * s, o);
 }
 
 void LevelSelectWorldView::ApplySlide(float x) {
@@ -86,10 +95,49 @@ void LevelSelectWorldView::ApplySlide(float x) {
   if (!rt) return;
   rt->setOffsetMin({x, rt->offsetMin().y});
   rt->setOffsetMax({x, rt->offsetMax().y});
+  layoutPages(*strip);
 }
 
 void LevelSelectWorldView::enableCanSlideWorlds() {
   GameManager::Instance().canSlideWorlds = true;
+  if (strip) layoutPages(*strip);
+}
+
+void LevelSelectWorldView::fitStrip(engine::GameObject& strip) {
+  auto* rt = strip.getComponent<engine::RectTransform>();
+  if (!rt) return;
+  const float before = strip.transform().localScale().x;
+  const float s = std::min(1.0f, engine::Canvas::size().x / kPageWidth);
+  if (!(s > 0) || std::fabs(s - before) < 1e-4f) return;
+  const long page = before > 0 ? std::lround(-rt->offsetMin().x / (kPageWidth * before)) : 0;
+  strip.transform().setLocalScale({s, s, 1});
+  const float x = -kPageWidth * s * static_cast<float>(page);
+  rt->setOffsetMin({x, rt->offsetMin().y});
+  rt->setOffsetMax({x, rt->offsetMax().y});
+  layoutPages(strip);
+}
+
+void LevelSelectWorldView::layoutPages(engine::GameObject& strip) {
+  auto* rt = strip.getComponent<engine::RectTransform>();
+  if (!rt) return;
+  const float s = strip.transform().localScale().x;
+  const float stripX = rt->offsetMin().x;
+  std::vector<LevelSelectWorldView*> pages;
+  for (engine::Transform* t : strip.transform().children()) {
+    if (auto* view = t->gameObject().getComponent<LevelSelectWorldView>()) pages.push_back(view);
+  }
+  // A page is in view while its centre is less than a page away from the view's centre; half a unit
+  // of slack keeps a neighbour at rest (exactly a page away) hidden despite rounding.
+  auto inView = [&](int world) {
+    return std::fabs(stripX + kPageWidth * s * static_cast<float>(world)) < kPageWidth * s - 0.5f;
+  };
+  for (LevelSelectWorldView* page : pages) {
+    const bool shown = inView(page->world_);
+    page->gameObject().setActive(shown);
+    if (!shown) continue;
+    if (page->BackgroundLeft) page->BackgroundLeft->setActive(!inView(page->world_ - 1));
+    if (page->BackgroundRight) page->BackgroundRight->setActive(!inView(page->world_ + 1));
+  }
 }
 
 }  // namespace game

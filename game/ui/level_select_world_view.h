@@ -20,6 +20,9 @@ class LevelSelectWorldView : public engine::Component {
   std::vector<engine::Sprite> backgroundSprites;
   engine::Ref<engine::GameObject> BackgroundObject;
   engine::Ref<engine::GameObject> prevButton, nextButton;
+  // The page background's continuation beyond each side of the page (the same picture, mirrored),
+  // shown while no neighbouring page is in view there, so a window wider than a page shows no gap.
+  engine::Ref<engine::GameObject> BackgroundLeft, BackgroundRight;
   // The strip the page lives in (the menu's ButtonsGUI); set by the menu before Init.
   engine::Ref<engine::GameObject> strip;
 
@@ -30,10 +33,20 @@ class LevelSelectWorldView : public engine::Component {
   void ApplySlide(float x);
   void enableCanSlideWorlds();
 
+  // Shows the pages of `strip` that are in view at its current offset and hides the others, so a
+  // page at rest shows only itself at any window shape (two show while a slide runs); each shown
+  // page extends its background on the sides where no shown neighbour is.
+  static void layoutPages(engine::GameObject& strip);
+  // Scales `strip` down so a whole page fits a window narrower than a page (its arrows stay
+  // reachable), keeping the page in view; 1 otherwise. Cheap when nothing changed.
+  static void fitStrip(engine::GameObject& strip);
+  int world() const { return world_; }
+
   BL_OPERATIONS_DECLARE();
 
  private:
   void slide(float direction);
+  int world_ = 0;
 };
 
 }  // namespace game

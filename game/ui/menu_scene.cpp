@@ -17,10 +17,12 @@
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/iap_controller.h"
 #include "game/monetisation/qgame_manager.h"
+#include "game/ui/keyboard_menu.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_select_world_view.h"
 #include "game/ui/menu_effect.h"
 #include "game/ui/menu_widgets.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/start_game.h"
 #include "game/ui/store_panel.h"
 
@@ -86,9 +88,23 @@ const engine::Template& worldPageTemplate(const engine::Template& buttonTemplate
   return engine::Templates::add("levelSelectWorldView", [buttons](engine::GameObject& page) {
     page.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
                                                      {LevelSelectWorldView::kPageWidth, 480});
-    // A little wider than the page, so no gap shows at the strip's ends on wide screens.
-    engine::GameObject& background = uiObject(page, "Background", {0.5f, 0.5f}, {}, {860, 516});
+    // Exactly the page; beyond its sides the picture goes on mirrored while no other page is there
+    // (LevelSelectWorldView::layoutPages), so a wide window shows neither a gap nor the next page.
+    const float w = LevelSelectWorldView::kPageWidth;
+    engine::Ref<engine::GameObject> wings[2];
+    for (int side = 0; side < 2; ++side) {
+      engine::GameObject& wing = uiObject(page, side == 0 ? "BackgroundLeft" : "BackgroundRight", {0.5f, 0.5f},
+                                          {side == 0 ? -w : w, 0}, {w, 480});
+      engine::Image& img = addImage(wing, menuSprite("world_1"));
+      img.raycastTarget = false;
+      img.flipX = true;
+      wings[side] = &wing;
+    }
+    engine::GameObject& background = uiObject(page, "Background", {0.5f, 0.5f}, {}, {w, 480});
     addImage(background, menuSprite("world_1")).raycastTarget = false;
+    // The title sits on a dark plate: the snowy and sandy pages would swallow cream letters.
+    engine::GameObject& titlePlate = uiObject(page, "WorldTitlePlate", {0.5f, 0}, {0, 44}, {200, 40});
+    addImage(titlePlate, {}, {kInk.r, kInk.g, kInk.b, 0.72f}).raycastTarget = false;
     engine::GameObject& title = uiObject(page, "WorldTitle", {0.5f, 0}, {0, 44}, {300, 40});
     addText(title, "", 26, engine::TextAnchor::MiddleCenter, kCream);
     engine::GameObject& prev = uiObject(page, "PrevButton", {0.5f, 0.5f}, {-330, -10}, {64, 64});
@@ -100,6 +116,8 @@ const engine::Template& worldPageTemplate(const engine::Template& buttonTemplate
     view.backgroundSprites = {menuSprite("world_1"), menuSprite("world_2"), menuSprite("world_3"),
                               menuSprite("world_4")};
     view.BackgroundObject = &background;
+    view.BackgroundLeft = wings[0];
+    view.BackgroundRight = wings[1];
     view.prevButton = &prev;
     view.nextButton = &next;
     engine::Ref<LevelSelectWorldView> self(&view);
@@ -131,6 +149,7 @@ void addMenuMusic(engine::Scene& scene) {
   if (!engine::SoundLibrary::has("menu_music")) engine::SoundLibrary::load();
   auto& source = music.addComponent<engine::AudioSource>(engine::SoundLibrary::clip("menu_music"));
   source.setLoop(true);
+  source.setGroup(engine::AudioGroup::Music);
   source.setPlayOnAwake(true);
 }
 
@@ -192,6 +211,18 @@ void buildMenuScene(engine::Scene& scene) {
   engine::GameObject& dialog = fullObject(canvas, "DialogGUI");
   engine::GameObject& loading = makeLoading(canvas);
   loading.setActive(false);
+
+  // --- settings: the gear beside the sound button, the panel over everything ---
+  SettingsPanel& settings = buildSettingsPanel(canvas);
+  engine::GameObject& settingsButton = uiObject(menuGui, "SettingsButton", {0, 0}, {150, 64}, {72, 72});
+  addImage(settingsButton, sheetSprite("settings", "button_settings"));
+  engine::Ref<SettingsPanel> settingsRef(&settings);
+  addButton(settingsButton, [settingsRef] {
+    if (settingsRef) settingsRef->open();
+  });
+  auto& keys = menuGui.addComponent<KeyboardMenu>();
+  keys.buttons = {&play, &settingsButton, &sound, &more, &rate};
+  keys.blockers = {&levelSelect, &loading, &settings.gameObject()};
 
   auto& controller = scene.createObject("StartGame").addComponent<StartGame>();
   controller.LoadingGUI = &loading;

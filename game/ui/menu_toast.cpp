@@ -6,11 +6,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/level_report.h"
 #include "game/ui/menu_widgets.h"
 
 namespace game {
 
 void MenuToast::Show(const std::string& message) {
+  LevelReport::record("toast", {{"text", message}});
   for (engine::GameObject* old : engine::allObjects()) {
     if (old->name() == kObjectName && !old->removed()) engine::destroy(*old);
   }

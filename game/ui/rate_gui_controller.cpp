@@ -12,7 +12,11 @@ BL_OPERATIONS(RateGUIController, engine::Component, BL_OP(RateGUIController, Ope
               BL_OP(RateGUIController, LaterShow), BL_OP(RateGUIController, NeverShow))
 
 std::string RateGUIController::storePageUrl() {
-  return "market://details?id=" + engine::SystemServices::applicationId();
+#if defined(__ANDROID__)
+  return kStoreAppPrefix + engine::SystemServices::applicationId();
+#else
+  return kStoreWebPrefix + engine::SystemServices::applicationId();
+#endif
 }
 
 void RateGUIController::onCreated() {

@@ -23,8 +23,12 @@ class RateGUIController : public engine::Component {
   void LaterShow();
   void NeverShow();
 
-  // "market://details?id=" + the application's package id.
+  // This application's page in the store: "market://details?id=" + the package id where the
+  // phone's store app takes such addresses (Android); elsewhere (desktop builds, which have no store
+  // app and where that address opens nothing) the same page on the store's web site.
   static std::string storePageUrl();
+  static constexpr const char* kStoreAppPrefix = "market://details?id=";
+  static constexpr const char* kStoreWebPrefix = "https://play.google.com/store/apps/details?id=";
 
   BL_OPERATIONS_DECLARE();
 };

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/platform/url.h"
+#include "engine/platform/system_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,6 +16,8 @@
 #include "game/core/static_strings.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/ui/level_select_world_view.h"
+#include "game/ui/menu_toast.h"
+#include "game/ui/rate_gui_controller.h"
 #include "sdk/qgame_sdk.h"
 
 namespace game {
@@ -54,9 +56,15 @@ void StartGame::onCreated() {
   InitWorldsGUI();
   refreshMoreGames();
   engine::Log::info("[StartGame] menu opened");
+  if (!pendingToast.empty()) {
+    MenuToast::Show(pendingToast);
+    pendingToast.clear();
+  }
 }
 
 void StartGame::update() {
+  // The window may change shape at any time; a slide in progress keeps the scale it started with.
+  if (ButtonsGUI && GameManager::Instance().canSlideWorlds) LevelSelectWorldView::fitStrip(*ButtonsGUI);
   if (LevelSelectGUI && LevelSelectGUI->activeSelf() && engine::Input::getActionDown(engine::Action::Pause)) {
     ShowMainMenuGUI();
   }
@@ -93,9 +101,9 @@ void StartGame::ShowMainMenuGUI() {
 }
 
 void StartGame::RateButton() {
-  const std::string url = std::string(kRateUrlPrefix) + kPackageId;
+  const std::string url = RateGUIController::storePageUrl();
   engine::Log::info("[StartGame] open " + url);
-  engine::openUrl(url);
+  engine::SystemServices::openUrl(url);
 }
 
 void StartGame::OnMoreGameButton() {
@@ -119,6 +127,7 @@ void StartGame::InitWorldsGUI() {
     engine::Log::error("[StartGame] the level select has no strip or page template");
     return;
   }
+  LevelSelectWorldView::fitStrip(*ButtonsGUI);
   auto* rt = ButtonsGUI->getComponent<engine::RectTransform>();
   const int p = openingPage();
   const float s = ButtonsGUI->transform().localScale().x;
@@ -136,6 +145,7 @@ void StartGame::InitWorldsGUI() {
       view->Init(w);
     }
   }
+  LevelSelectWorldView::layoutPages(*ButtonsGUI);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // and the moves between the main menu and the level select.
 
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -18,8 +19,6 @@ namespace game {
 
 class StartGame : public engine::Component {
  public:
-  static constexpr const char* kPackageId = "com.brickland.game";
-  static constexpr const char* kRateUrlPrefix = "market://details?id=";
 
   engine::Ref<engine::GameObject> LoadingGUI;
   engine::Ref<engine::GameObject> MenuGUI;
@@ -44,6 +43,8 @@ class StartGame : public engine::Component {
   void InitWorldsGUI();
   // The page that opens first: the world of "MAX_UNLOCKED_LVL", within the pages there are.
   static int openingPage();
+  // A message for the next menu opening (a level that could not be opened from the level scene).
+  static inline std::string pendingToast;
   // Shows the more-games button exactly when the SDK offers more games (on each opening of the menu).
   void refreshMoreGames();
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
@@ -14,6 +15,7 @@
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/iap_controller.h"
 #include "game/ui/menu_toast.h"
+#include "game/ui/toast_controller.h"
 
 namespace game {
 
@@ -109,8 +111,25 @@ void StoreGUIController::refreshPrices() {
 void StoreGUIController::toast(const std::string& text) {
   if (showToast) {
     showToast(text);
-  } else {
+    return;
+  }
+  if (!toastPrefab) {
     MenuToast::Show(text);
+    return;
+  }
+  // One toast per message, several at once: a new one goes above those still showing.
+  int showing = 0;
+  for (engine::Transform* t : transform().children()) {
+    if (t->gameObject().getComponent<ToastController>() && !t->gameObject().removed()) ++showing;
+  }
+  engine::GameObject& obj = engine::instantiate(*toastPrefab, {}, engine::Quat::identity(), &transform());
+  if (auto* rt = obj.getComponent<engine::RectTransform>()) {
+    rt->setAnchoredPosition({0, kToastBottom + kToastStep * static_cast<float>(showing)});
+  }
+  if (auto* t = obj.getComponent<ToastController>()) {
+    t->SetText(text);
+  } else {
+    engine::Log::error("[StoreGUIController] the toast template has no ToastController");
   }
 }
 
@@ -200,6 +219,10 @@ void StoreGUIController::Buy5000Coins() {
 void StoreGUIController::Buy10000Coins() {
   if (auto& iap = GameManager::Instance().IAPControl) iap->BuyItem(StaticStrings::SKU_IAP_10000_COINS);
 }
+// The card starts the remove-ads purchase rather than doing nothing: a player who presses a priced
+// card expects to be asked to pay, and the purchase controller already registers this product and
+// records its completion ("PLAYER_REMOVED_ADS"), which AdsManager reads to stop interstitials and
+// banners.
 void StoreGUIController::BuyRemoveAds() {
   if (auto& iap = GameManager::Instance().IAPControl) iap->BuyItem(StaticStrings::SKU_IAP_REMOVE_ADS);
 }

@@ -27,8 +27,12 @@ class StoreGUIController : public engine::Component {
     std::function<void()> shield;                       // the star protection
   };
   static inline PlayerHelps playerHelps;
-  // How a toast is shown (the level's toast template); the menu toast when unset.
+  // Replaces the toasts (tests); unset, a toast is made from toastPrefab under the store panel, or
+  // the menu's toast without a template.
   static inline std::function<void(const std::string&)> showToast;
+  // Where toasts stand on the panel: the first near the bottom, each further one above.
+  static constexpr float kToastBottom = 56;
+  static constexpr float kToastStep = 60;
 
   void onCreated() override;
   void onEnable() override;

@@ -1,5 +1,9 @@
 #include "game/ui/store_panel.h"
 
+#include "engine/core/templates.h"
+#include "engine/tween/tween.h"
+#include "game/ui/toast_controller.h"
+
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -30,6 +34,28 @@ engine::GameObject& makeCard(engine::GameObject& parent, const char* name, const
     if (store) (store.get()->*buy)();
   });
   return card;
+}
+
+// The store's toast: a dark box with one line, shown for a moment and faded out in real time (the
+// level stands still behind the store); the fade's end removes it through ToastController.Destroy.
+const engine::Template& toastTemplate() {
+  return engine::Templates::add(kStoreToastTemplate, [](engine::GameObject& t) {
+    t.addComponent<engine::RectTransform>().place({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {420, 52});
+    addImage(t, {}, {kInk.r, kInk.g, kInk.b, 0.9f}).raycastTarget = false;
+    engine::GameObject& label = fullObject(t, "Text");
+    addText(label, "", 24, engine::TextAnchor::MiddleCenter, kCream);
+    auto& toast = t.addComponent<ToastController>();
+    toast.text = &label;
+    engine::Ref<ToastController> self(&toast);
+    engine::TweenOptions o;
+    o.time = kStoreToastFadeSeconds;
+    o.delay = kStoreToastSeconds - kStoreToastFadeSeconds;
+    o.ignoreTimeScale = true;
+    o.onCompleteCall = [self] {
+      if (self) self->Destroy();
+    };
+    engine::Tween::fadeTo(t, 0, o);
+  });
 }
 
 }  // namespace
@@ -74,6 +100,7 @@ StoreGUIController& buildStorePanel(engine::GameObject& storeGui, std::function<
   store.RemoveAds = &makeCard(panel, "RemoveAds", "icon_noads", {186, bottom}, self, &S::BuyRemoveAds);
   store.background = &background;
   store.Coins = &coins;
+  store.toastPrefab = &toastTemplate();
   return store;
 }
 

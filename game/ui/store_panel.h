@@ -16,4 +16,9 @@ class StoreGUIController;
 // the panel's close button is pressed (the HUD's resume).
 StoreGUIController& buildStorePanel(engine::GameObject& storeGui, std::function<void()> onClose);
 
+// The store's toast template (its toastPrefab): how long one shows, the last part fading.
+inline constexpr const char* kStoreToastTemplate = "storeToast";
+inline constexpr float kStoreToastSeconds = 1.6f;
+inline constexpr float kStoreToastFadeSeconds = 0.4f;
+
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/dispatcher.h"
 #include "engine/ui/text.h"
+#include "game/core/level_report.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,10 @@ void ToastMgr::Show(std::string mess) {
   });
 }
 
+bool ToastMgr::HasPanel() {
+  return g_live != nullptr;
+}
+
 void ToastMgr::onCreated() {
   if (!CheckInstance()) return;
   g_live = this;
@@ -33,6 +38,7 @@ void ToastMgr::onDestroy() {
 }
 
 void ToastMgr::showNow(const std::string& mess) {
+  LevelReport::record("toast", {{"text", mess}});
   if (panel) panel->setActive(true);
   if (toastText) toastText->setText(mess);
   hideAt_ = showSeconds > 0 ? engine::Time::unscaledTime() + showSeconds : 0;

@@ -28,6 +28,8 @@ class ToastMgr : public SingletonComponent<ToastMgr> {
 
   // Thread-safe; returns at once.
   static void Show(std::string mess);
+  // Main thread: whether a message panel is live in the scene.
+  static bool HasPanel();
 
   void onCreated() override;
   void onDestroy() override;

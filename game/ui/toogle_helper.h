@@ -26,7 +26,7 @@ class ToogleHelper : public engine::Component {
   bool IsSelected = false;
 
   // The second SDK's client event bus (its listeners, the last registered first, with an empty
-  // argument list). Unset: the event is only logged.
+  // argument list), set by InstallOrbHooks at start. Unset: the event is only logged.
   static inline std::function<void(int event)> postClientEvent;
 
   void onCreated() override;

@@ -90,6 +90,20 @@ class OrbSDKInterface {
   virtual bool isSupportExit() { return false; }
   virtual void setVibrator(int64_t) {}
 
+  // Secondary slots: achievements, leaderboards, rating, shortcut, profile and grid games. No
+  // implementation of this program offers them; they do nothing and answer false.
+  virtual void unlockAchievement(const std::string& /*achievementId*/) {}
+  virtual void showAchievements() {}
+  virtual void submitScore(const std::string& /*leaderboardId*/, int64_t /*score*/) {}
+  virtual void showLeaderboard(const std::string& /*leaderboardId*/) {}
+  virtual void showRating() {}
+  virtual bool hasShortcut() { return false; }
+  virtual void createShortcut() {}
+  virtual void showProfile() {}
+  virtual bool getGridGamesFlag() { return false; }
+  virtual void showGridGames() {}
+  virtual void hideGridGames() {}
+
   // The implementation's name, as the manager's log line shows it.
   virtual std::string ToString() const = 0;
 

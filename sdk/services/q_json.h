@@ -4,15 +4,15 @@
 // in a light header, defined in a .cpp). Reading matches object keys to member names; a missing key
 // or a null leaves the member's default; a value of the wrong JSON type is a parse error.
 
+#include <charconv>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "sdk/q_value.h"
 #include "sdk/services/q_json_fwd.h"
@@ -99,6 +99,15 @@ class QJson {
   }
   static std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
+  // A float as a JSON number written with the shortest text that reads back as the same float
+  // (0.3f gives 0.3, not the widened 0.30000001192092896).
+  static nlohmann::ordered_json Float(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = value;
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
   }
   // Throws nlohmann::ordered_json::exception (parse_error, type_error, ...) on text that is not
   // valid JSON for T.

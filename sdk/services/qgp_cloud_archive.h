@@ -1,10 +1,15 @@
 #pragma once
 // QGPCloudArchive: the cloud archive on the publisher platform's archive API, key by key. Writes are
 // collected (Modifies) and uploaded in numbered batches (QGPArchiveSyncWork): 5 s after start, then
-// every 20 s, about 3 s after a failed batch, or at once on UploadSyncArchive(). One batch at a time:
+// every 20 s, or at once on UploadSyncArchive(); after a failed batch the next try comes 3 s later,
+// and each further failure in a row doubles that wait up to kMaxRetrySeconds (the log tells the change
+// to failing and back once, not each try). One batch at a time:
 // a sync that falls due while one is on its way starts the next batch as soon as it ends. A batch's
 // success removes only the entries it sent unchanged, so a write made meanwhile goes out with the
 // next one; a failed batch keeps them all. Reads answer from pending writes first.
+//
+// Sync callbacks: every onSyncBegin is followed by exactly one onSyncEnd(success): true when the
+// server took the whole batch, false when it failed.
 //
 // The archive call envelope (Api): POST {"user_id", "user_token", "data"} to the platform API host's
 // "/qgp_archive/" + route through the facade's HttpPost, answered by callback(ok, text): ok only for
@@ -16,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,12 +103,15 @@ class QGPCloudArchive : public engine::Component,
   static constexpr float kSyncTime = 20.0f;
   static constexpr int kTimeOutSeconds = 60;
   static constexpr const char* kUnloginToast = "unlogin,retry after login";
+  static constexpr float kRetrySeconds = 3.0f;
+  static constexpr float kMaxRetrySeconds = 300.0f;
+  using SyncEndAction = std::function<void(bool success)>;
 
   static QGPCloudArchive& CreateInstance();
   // The platform API host (SdkEndpoints::PlatformApiBaseUrl).
   static std::string SERVER_URL();
 
-  void Initialize(int64_t userid, const std::string& userToken, SdkAction onSyncBegin, SdkAction onSyncEnd);
+  void Initialize(int64_t userid, const std::string& userToken, SdkAction onSyncBegin, SyncEndAction onSyncEnd);
 
   // The envelope every archive route goes through.
   void Api(const std::string& route, const nlohmann::ordered_json& data,
@@ -124,6 +133,7 @@ class QGPCloudArchive : public engine::Component,
   float CurrentSyncTime = 0;
   std::vector<QGPArchiveKeyData> Modifies;  // in the order the keys were first written
   bool SyncInFlight() const { return _syncWork != nullptr; }
+  int FailedSyncs() const { return failedSyncs_; }
 
  private:
   void TrySync();
@@ -136,7 +146,10 @@ class QGPCloudArchive : public engine::Component,
   std::shared_ptr<QGPArchiveSyncWork> _syncWork;
   std::string _cacheWorkId;
   bool resyncWhenDone_ = false;  // a sync fell due while a batch was on its way
-  SdkAction _onSyncBegin, _onSyncEnd;
+  SdkAction _onSyncBegin;
+  SyncEndAction _onSyncEnd;
+  int failedSyncs_ = 0;                     // batches failed in a row
+  std::set<std::string> unreadableRoutes_;  // routes whose last 200 answer was not a JSON object
 };
 
 }  // namespace QGame

@@ -2,6 +2,9 @@
 // Masks secrets in texts bound for the log: values of JSON members, URL query parameters, form fields
 // and header fields whose names say they hold a token, a password, a key or a session. Names are
 // matched without regard to case, '-' and '_' ("user_token", "X-Api-Key", "Authorization").
+//
+// These shape a text for its log line (compact JSON, masked fields). They are not what keeps secrets
+// out of the log: every line is masked again, in every shape, by the log itself (engine::LogRedactor).
 
 #include <string>
 #include <string_view>

@@ -257,6 +257,8 @@ TEST(SoundLibraryTest, TheGamesSoundsAllSynthesizeWithExactLengths) {
   for (const auto& name : loops) EXPECT_TRUE(SoundLibrary::has(name)) << name;
 
   LogCapture log;
+  // A heard run makes them on a worker; asking for a clip's samples meanwhile waits for them.
+  SoundLibrary::synthesizeInBackground();
   for (const std::string& name : SoundLibrary::names()) {
     AudioClipRef clip = SoundLibrary::clip(name);
     ASSERT_TRUE(clip) << name;
@@ -268,6 +270,8 @@ TEST(SoundLibraryTest, TheGamesSoundsAllSynthesizeWithExactLengths) {
     const bool audible = std::any_of(pcm.begin(), pcm.end(), [](int16_t s) { return std::abs(s) > 1000; });
     EXPECT_TRUE(audible) << name;
   }
+  SoundLibrary::waitForBackground();
+  for (const std::string& name : SoundLibrary::names()) EXPECT_TRUE(SoundLibrary::clip(name)->rendered()) << name;
   EXPECT_FALSE(log.contains("clips")) << "a sound is too loud";
   EXPECT_NEAR(SoundLibrary::lengthOf("star_music"), 10.0, 1e-9);  // the star power's duration
 

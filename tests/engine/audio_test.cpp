@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -62,6 +64,35 @@ TEST(AudioClipTest, LengthIsFramesOverRateWithoutADevice) {
     auto clip = AudioClip::make("c", std::vector<int16_t>(static_cast<size_t>(c.samples)), c.channels, c.rate);
     EXPECT_EQ(clip->frames(), c.frames) << c.samples;
     EXPECT_EQ(clip->length(), c.length) << c.samples;
+  }
+}
+
+// A deferred clip: its length is there at once, its samples are made once on first ask, however
+// many threads ask, and a renderer that misses the length is padded or cut to it.
+TEST(AudioClipTest, DeferredClipRendersOnceOnFirstAsk) {
+  struct Case {
+    int64_t frames;
+    size_t made;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 1000}, {1000, 10}, {1000, 5000}, {0, 0}}) {
+    std::atomic<int> calls{0};
+    auto clip = AudioClip::deferred("later", c.frames, [&] {
+      ++calls;
+      return std::vector<int16_t>(c.made, 7);
+    });
+    EXPECT_EQ(clip->frames(), c.frames);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / 44100);
+    EXPECT_EQ(clip->rendered(), c.frames == 0);
+    EXPECT_EQ(calls, 0) << "nothing made before somebody listens";
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i) askers.emplace_back([&] { EXPECT_EQ(clip->pcm().size(), size_t(c.frames)); });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(calls, c.frames > 0 ? 1 : 0);
+    EXPECT_TRUE(clip->rendered());
+    if (c.frames > 0) {
+      EXPECT_EQ(clip->pcm().front(), 7);
+      EXPECT_EQ(clip->pcm().back(), c.made >= size_t(c.frames) ? 7 : 0);
+    }
   }
 }
 
@@ -252,6 +283,44 @@ TEST_F(AudioTest, ListenerVolumeIsClampedAndSilencesWithoutStopping) {
   engine.runFrames(30);
   EXPECT_TRUE(AudioSystem::isPlaying(v));
   EXPECT_EQ(AudioSystem::position(v), 22050);
+  AudioListener::setVolume(1);
+}
+
+TEST_F(AudioTest, GroupVolumesScaleTheirVoicesUnderTheListener) {
+  AudioSource& music = engine::SceneManager::activeScene().createObject("Music").addComponent<AudioSource>(silence(44100));
+  music.setGroup(AudioGroup::Music);
+  music.setVolume(0.6f);
+  music.setLoop(true);
+  music.play();
+  AudioSource& fx = engine::SceneManager::activeScene().createObject("Fx").addComponent<AudioSource>(silence(44100));
+  fx.play();
+  fx.playOneShot(silence(4410), 0.5f);
+  const AudioSystem::VoiceId loose = AudioSystem::playOneShot(silence(4410), 0.8f);
+  struct Case {
+    float music, effects, listener;
+  } cases[] = {{1, 1, 1}, {0.4f, 1, 1}, {0.4f, 0.25f, 1}, {0, 1, 0.5f}, {0.4f, 0.25f, 0}, {0.4f, 0.25f, 1}};
+  for (const Case& c : cases) {
+    AudioSystem::setGroupVolume(AudioGroup::Music, c.music);
+    AudioSystem::setGroupVolume(AudioGroup::Effects, c.effects);
+    AudioListener::setVolume(c.listener);
+    EXPECT_NEAR(music.heardVolume(), 0.6f * c.music * c.listener, 1e-6f);
+    EXPECT_NEAR(fx.heardVolume(), c.effects * c.listener, 1e-6f);
+    EXPECT_NEAR(AudioSystem::gain(loose), 0.8f * c.effects * c.listener, 1e-6f) << "a loose one-shot is an effect";
+  }
+  // Muting by the listener keeps the group volumes, and the voices play on.
+  AudioListener::setVolume(0);
+  EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Music), 0.4f);
+  EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Effects), 0.25f);
+  EXPECT_TRUE(music.isPlaying());
+  AudioListener::setVolume(1);
+  EXPECT_NEAR(music.heardVolume(), 0.24f, 1e-6f);
+  // A source that moves to another group takes its voices along.
+  fx.setGroup(AudioGroup::Music);
+  EXPECT_NEAR(fx.heardVolume(), 0.4f, 1e-6f);
+  AudioSystem::setGroupVolume(AudioGroup::Music, 2);
+  EXPECT_EQ(AudioSystem::groupVolume(AudioGroup::Music), 1.0f) << "clamped";
+  EXPECT_NEAR(fx.heardVolume(), 1.0f, 1e-6f);
+  AudioSystem::setGroupVolume(AudioGroup::Effects, 1);
   AudioListener::setVolume(1);
 }
 

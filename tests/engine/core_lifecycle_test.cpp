@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,69 @@ TEST_F(CoreLifecycle, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
   EXPECT_EQ(late[1], "late:enable");
   EXPECT_EQ(late[2], "late:start");
   EXPECT_TRUE(late[3] == "late:fixed" || late[3] == "late:update") << late[3];
+}
+
+// Switches another object on (or its component, or moves it under an active parent) from its own
+// start hook: the waiting one must start in that same frame, though it was looked at already.
+class SwitchOnAtStart : public Component {
+ public:
+  std::function<void()> what;
+  void start() override { what(); }
+};
+
+TEST_F(CoreLifecycle, ComponentsWaitingToStartStartOnceSwitchedOnHoweverThatHappens) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&waiting, Component&comp, GameObject&holder)> wait, switchOn;
+  } cases[] = {
+      {"object switched on", [](GameObject& o, Component&, GameObject&) { o.setActive(false); },
+       [](GameObject& o, Component&, GameObject&) { o.setActive(true); }},
+      {"component enabled", [](GameObject&, Component& c, GameObject&) { c.setEnabled(false); },
+       [](GameObject&, Component& c, GameObject&) { c.setEnabled(true); }},
+      {"moved under an active parent",
+       [](GameObject& o, Component&, GameObject& holder) {
+         holder.setActive(false);
+         o.transform().setParent(&holder.transform());
+       },
+       [](GameObject& o, Component&, GameObject&) { o.transform().setParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    GameObject& holder = SceneManager::activeScene().createObject("holder");
+    GameObject& o = SceneManager::activeScene().createObject("waiting");
+    Recorder& r = o.addComponent<Recorder>("w");
+    c.wait(o, r, holder);
+    for (int i = 0; i < 5; ++i) engine.frame(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:start"), 0);
+    // Switched on between frames.
+    c.switchOn(o, r, holder);
+    engine.frame(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:start"), 1);
+    destroy(o);
+    destroy(holder);
+    engine.frame(0.02f);
+
+    // Switched on by another component's start hook, after the waiting one was passed over.
+    journal.clear();
+    GameObject& holder2 = SceneManager::activeScene().createObject("holder");
+    GameObject& o2 = SceneManager::activeScene().createObject("waiting");
+    Recorder& r2 = o2.addComponent<Recorder>("w");
+    c.wait(o2, r2, holder2);
+    for (int i = 0; i < 3; ++i) engine.frame(0.02f);
+    GameObject& s = SceneManager::activeScene().createObject("switch");
+    s.addComponent<SwitchOnAtStart>().what = [&] { c.switchOn(o2, r2, holder2); };
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    const auto start = std::find(journal.begin(), journal.end(), "w:start");
+    ASSERT_NE(start, journal.end());
+    EXPECT_LT(std::count(journal.begin(), start, "w:update"), 1) << "started before its first update";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:start"), 1);
+    destroy(o2);
+    destroy(holder2);
+    destroy(s);
+    engine.frame(0.02f);
+  }
 }
 
 TEST_F(CoreLifecycle, DeactivatedObjectAndChildrenGetNoUpdates) {

@@ -381,3 +381,49 @@ TEST(InputScriptParse, BadLinesAreRejectedWithTheirLineNumber) {
     EXPECT_EQ(s.events().size(), 1u) << "a failed parse leaves the script as it was";
   }
 }
+
+TEST(InputScriptParse, LinesMayEndWithLfCrLfOrALoneCr) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string text = std::string("# walk, then jump") + end + "0 key right down" + end + end + "5 key z tap" +
+                             end + "9 key right up";
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::parse(text, s, &error)) << error;
+    ASSERT_EQ(s.events().size(), 4u) << "line end " << static_cast<int>(end[0]) << static_cast<int>(end[1]);
+    EXPECT_EQ(s.lastFrame(), 9);
+    // Line numbers count the same whatever the line end.
+    EXPECT_FALSE(InputScript::parse(std::string("0 key z down") + end + "1 key z fly", s, &error));
+    EXPECT_NE(error.find("line 2:"), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptParse, AScriptWrittenBackwardsIsSortedKeepingEachFramesOrder) {
+  // Frames from 3 down to 0, two events per frame: within a frame, the order of the lines holds.
+  std::string text;
+  for (int f = 3; f >= 0; --f) {
+    text += std::to_string(f) + " key a down\n";
+    text += std::to_string(f) + " pointer " + std::to_string(f) + " move 1 2\n";
+  }
+  text += "2 key b down\n";
+  InputScript s;
+  ASSERT_TRUE(InputScript::parse(text, s));
+  std::vector<std::string> got;
+  for (const auto& e : s.events()) {
+    got.push_back(std::to_string(e.frame) +
+                  (e.kind == ScriptedInputEvent::Kind::Key ? std::string(keyName(e.key)) : std::string("move")));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"0a", "0move", "1a", "1move", "2a", "2move", "2b", "3a", "3move"}));
+}
+
+TEST(InputScriptParse, ErrorsQuoteAShortEscapedExcerptOfTheInput) {
+  std::string text = "0 key ";
+  text += std::string(10 * 1024 * 1024, 'q');
+  text += " down";
+  InputScript s;
+  std::string error;
+  EXPECT_FALSE(InputScript::parse(text, s, &error));
+  EXPECT_LT(error.size(), 200u);
+  EXPECT_NE(error.find("(10485760 bytes)"), std::string::npos) << error;
+  EXPECT_FALSE(InputScript::parse(std::string("0 k\0y\x01 z down", 13), s, &error));
+  EXPECT_NE(error.find("\"k\\x00y\\x01\""), std::string::npos) << error;
+}

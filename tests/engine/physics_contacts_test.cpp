@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,147 @@ TEST_F(PhysicsContacts, TwoOverlappingStaticTriggersMeet) {
   step(engine);
   EXPECT_EQ(a.recorder->reports.back().what, "exit");
   EXPECT_EQ(b.recorder->reports.back().what, "exit");
+}
+
+// Trigger pairs between two static bodies are kept from step to step: every change to either side
+// (a move by hand, a new size, a layer, a body of its own, removal) must still begin or end them, and
+// a change to both sides at once must keep what still overlaps.
+struct StaticChange {
+  const char* name;
+  std::function<void(Box& zone, Box& box)> change;
+  bool stillMeet;
+};
+
+class PhysicsKeptStaticPairs : public PhysicsContacts, public ::testing::WithParamInterface<StaticChange> {};
+
+TEST_P(PhysicsKeptStaticPairs, ChangesToEitherSideBeginOrEndThePair) {
+  const StaticChange& c = GetParam();
+  Box zone = makeBox({.name = "zone", .position = {0, 0}, .size = {2, 2}, .trigger = true});
+  Box box = makeBox({.name = "box", .position = {0.7f, 0}});
+  Box far = makeBox({.name = "far", .position = {10, 0}});
+  step(engine, 2);
+  ASSERT_EQ(zone.recorder->sequence(), (std::vector<std::string>{"enter:box", "stay:box"}));
+  c.change(zone, box);
+  step(engine, 2);
+  const std::vector<std::string> all = zone.recorder->sequence();
+  const std::vector<std::string> after(all.begin() + 2, all.end());
+  if (c.stillMeet) {
+    EXPECT_EQ(after, (std::vector<std::string>{"stay:box", "stay:box"}));
+  } else {
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), "exit:box");
+  }
+  EXPECT_EQ(zone.recorder->count("enter", "far"), 0);
+  // The far box brought into the zone (wherever it is now) by hand begins a pair of its own.
+  far.object->transform().setPosition(zone.object->transform().position() + Vec3{0, 0.05f, 0});
+  step(engine);
+  EXPECT_EQ(zone.recorder->count("enter", "far"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsKeptStaticPairs,
+    ::testing::Values(StaticChange{"box_moved_away",
+                                   [](Box&, Box& b) {
+                                     b.object->transform().setPosition({5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"zone_moved_away",
+                                   [](Box& z, Box&) {
+                                     z.object->transform().setPosition({-5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"box_moved_within",
+                                   [](Box&, Box& b) {
+                                     b.object->transform().setPosition({-0.5f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"both_moved_together",
+                                   [](Box& z, Box& b) {
+                                     z.object->transform().setPosition({20, 0, 0});
+                                     b.object->transform().setPosition({20.7f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"box_made_a_trigger_and_both_moved",
+                                   [](Box& z, Box& b) {
+                                     b.collider->setTrigger(true);
+                                     z.object->transform().setPosition({20, 0, 0});
+                                     b.object->transform().setPosition({20.7f, 0, 0});
+                                   },
+                                   true},
+                      StaticChange{"zone_shrunk",
+                                   [](Box& z, Box&) {
+                                     z.collider->setSize({0.2f, 0.2f});
+                                   },
+                                   false},
+                      StaticChange{"box_on_a_masked_layer",
+                                   [](Box&, Box& b) {
+                                     SceneManager::activeScene().system<PhysicsWorld>().setLayerCollision(0, 9, false);
+                                     b.object->setLayer(9);
+                                   },
+                                   false},
+                      StaticChange{"box_switched_off", [](Box&, Box& b) { b.collider->setEnabled(false); }, false},
+                      StaticChange{"box_destroyed", [](Box&, Box& b) { destroy(*b.object); }, false},
+                      StaticChange{"box_given_a_static_body",
+                                   [](Box&, Box& b) { b.object->addComponent<Rigidbody2D>(BodyType::Static); }, true},
+                      StaticChange{"box_given_a_static_body_then_moved",
+                                   [](Box&, Box& b) {
+                                     b.object->addComponent<Rigidbody2D>(BodyType::Static);
+                                     b.object->transform().setPosition({5, 0, 0});
+                                   },
+                                   false},
+                      StaticChange{"box_given_a_kinematic_body",
+                                   [](Box&, Box& b) { b.object->addComponent<Rigidbody2D>(BodyType::Kinematic); },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A crowd that leaves at once: half switched off, some of those back on in the same frame, the rest
+// destroyed and replaced by new colliders (which may take the freed ones' addresses) before the
+// next step. Every end is reported once, the counts are right at once, and the returning and new
+// colliders begin again at the next step.
+TEST_F(PhysicsContacts, ACrowdLeavingAtOnceEndsEachPairOnceAndTheCountsFollow) {
+  constexpr int kCrowd = 40;
+  Box zone = makeBox({.name = "zone", .position = {0, 0}, .size = {100, 4}, .trigger = true});
+  std::vector<Box> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    crowd.push_back(makeBox({.name = "m" + std::to_string(i),
+                             .position = {-40.0f + 2.0f * static_cast<float>(i), 0},
+                             .body = true,
+                             .gravityScale = 0,
+                             .recorder = false}));
+  }
+  step(engine, 2);
+  ASSERT_EQ(zone.recorder->count("enter"), kCrowd);
+  ASSERT_EQ(world().touchingPairCount(), static_cast<size_t>(kCrowd));
+  const size_t colliders = world().colliderCount(), bodies = world().bodyCount();
+
+  for (int i = 0; i < kCrowd; i += 2) crowd[static_cast<size_t>(i)].object->setActive(false);
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2) << "ends reported as each one leaves";
+  EXPECT_EQ(world().touchingPairCount(), static_cast<size_t>(kCrowd / 2));
+  EXPECT_EQ(world().colliderCount(), colliders - kCrowd / 2);
+  EXPECT_EQ(world().bodyCount(), bodies - kCrowd / 2);
+  crowd[0].object->setActive(true);
+  crowd[2].object->setActive(true);
+  for (int i = 1; i < kCrowd; i += 4) destroy(*crowd[static_cast<size_t>(i)].object);
+  step(engine);  // the destroyed go at the end of this frame, reporting their ends
+  const int destroyed = (kCrowd + 2) / 4;
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2 + destroyed);
+  std::vector<Box> fresh;
+  for (int i = 0; i < destroyed; ++i) {
+    fresh.push_back(makeBox({.name = "new" + std::to_string(i),
+                             .position = {1.0f + 2.0f * static_cast<float>(i), 1},
+                             .body = true,
+                             .gravityScale = 0,
+                             .recorder = false}));
+  }
+  step(engine, 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m0"), 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m2"), 2);
+  EXPECT_EQ(zone.recorder->count("enter", "m4"), 1);
+  EXPECT_EQ(zone.recorder->count("enter", "new0"), 1);
+  const size_t touching = static_cast<size_t>(kCrowd / 2 - destroyed + 2 + destroyed);
+  EXPECT_EQ(world().touchingPairCount(), touching);
+  EXPECT_EQ(world().colliderCount(), colliders - kCrowd / 2 + 2);
+  EXPECT_EQ(zone.recorder->count("exit"), kCrowd / 2 + destroyed) << "no end twice";
 }
 
 // Turn-around markers that overlap switch each other off: each deactivates its own object when it

@@ -153,6 +153,44 @@ TEST_F(World, VisibilityFollowsTheCameraHeadlessToo) {
   EXPECT_FALSE(in.isVisible()) << "no camera sees anything";
 }
 
+// Headless, a drawing stage judges only the renderers that ask. What each ask answers must still be
+// the camera's verdict: for one asked every frame while it moves, for one left unasked for a while
+// and then moved into view, for one switched off meanwhile, and for one made after the last stage.
+TEST_F(World, HeadlessVisibilityIsJudgedForWhatAsks) {
+  display.reset();
+  ASSERT_FALSE(Graphics::hasTarget());
+  SpriteRenderer& watched = sprite(kRed, {0, 0, 0});
+  SpriteRenderer& idle = sprite(kRed, {20, 0, 0});
+  SpriteRenderer& later = sprite(kRed, {0, 0, 0});
+  engine.frame();
+  EXPECT_FALSE(idle.isVisible());
+  EXPECT_TRUE(later.isVisible());
+  const float xs[] = {2, 4, 5.4f, 6, 9, 0};
+  const bool seen[] = {true, true, true, false, false, true};
+  for (size_t i = 0; i < std::size(xs); ++i) {
+    watched.transform().setPosition({xs[i], 0, 0});
+    engine.frame();
+    EXPECT_EQ(watched.isVisible(), seen[i]) << "x " << xs[i];
+  }
+  // Unasked through those frames, then brought into view before a stage and asked after it.
+  idle.transform().setPosition({1, 0, 0});
+  engine.frame();
+  EXPECT_TRUE(idle.isVisible());
+  idle.transform().setPosition({30, 0, 0});
+  engine.frame();
+  EXPECT_FALSE(idle.isVisible());
+  // Switched off while unasked: not seen.
+  engine.frame();
+  later.setEnabled(false);
+  engine.frame();
+  EXPECT_FALSE(later.isVisible());
+  // Made after the last stage: nothing judged it yet.
+  SpriteRenderer& fresh = sprite(kRed, {0, 0, 0});
+  EXPECT_FALSE(fresh.isVisible());
+  engine.frame();
+  EXPECT_TRUE(fresh.isVisible());
+}
+
 TEST_F(World, LetterboxKeepsTheProjectionShape) {
   struct Case {
     int w, h;

@@ -106,6 +106,22 @@ TEST_F(BossFight, DeathGivesItsPointsAndThreeSecondsLaterOpensTheNextWorld) {
   }
 }
 
+TEST_F(BossFight, ABossFelledAfterTheHerosDeathStillOpensTheNextWorldAndSavesNothingElse) {
+  loadArena(10);
+  GameObject& b = boss();
+  playIntro();
+  engine.runFrames(3);
+  GameManager::Instance().playerController->isDead = true;  // the last projectile flew after the death
+  base(b).DecreaseLifeToZero();
+  run(3.2f);
+  EXPECT_TRUE(b.getComponent<EnemyBossBase>()->levelClearShowed);
+  EXPECT_TRUE(SavedProgress::levelUnlocked(21));
+  EXPECT_FALSE(SavedProgress::levelUnlocked(11));
+  EXPECT_EQ(SavedProgress::points(10), 0);
+  EXPECT_EQ(SavedProgress::playerState(), "");
+  engine::Preferences::instance().deleteAll();
+}
+
 TEST_F(BossFight, BossKilledBeforeItWokeStillEndsTheLevelWithoutAFightStart) {
   loadArena(10);
   GameObject& b = boss();

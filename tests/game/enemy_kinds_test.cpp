@@ -15,6 +15,7 @@
 #include "game/enemies/enemy_ghost.h"
 #include "game/enemies/enemy_octopus.h"
 #include "game/enemies/enemy_spider.h"
+#include "game/enemies/enemy_sea_bomb.h"
 #include "kinds_test_support.h"
 
 using engine::GameObject;
@@ -169,6 +170,44 @@ TEST_F(EnemyKinds, TornWebCostsItsLivingSpiderALife) {
   frames(2);
   EXPECT_EQ(base(spider).lifes, 1);
   EXPECT_TRUE(spider.getComponent<game::EnemySpider>()->disabledWeb);
+}
+
+TEST_F(EnemyKinds, SeaBombBobsItsDistanceOnceASecondEachWayAndStopsWhenItDies) {
+  load("kinds_water.tmx");
+  GameObject& bomb = one("seaBombPrefab");
+  auto& s = *bomb.getComponent<game::EnemySeaBomb>();
+  frames(2);
+  const float y0 = y(bomb);
+  EXPECT_FALSE(s.started) << "asleep while the camera is far";
+  run(1);
+  EXPECT_EQ(y(bomb), y0);
+  cameraTo(x(bomb));
+  for (int i = 0; i < 5 && !s.started; ++i) frames(1);  // wakes
+  ASSERT_TRUE(s.started);
+  EXPECT_FLOAT_EQ(s.initY, y0);
+  EXPECT_FLOAT_EQ(s.moveTo, y0 + s.moveDistance);
+  float hi = y0, lo = y0;
+  for (int i = 0; i < 60 * 4; ++i) {
+    frames(1);
+    hi = std::max(hi, y(bomb));
+    lo = std::min(lo, y(bomb));
+  }
+  EXPECT_NEAR(hi, y0 + s.moveDistance, 1e-3f);
+  EXPECT_NEAR(lo, y0, 1e-3f) << "never below where it was placed";
+  // Half-way up after half a second of a rise.
+  while (!(y(bomb) < y0 + 1e-4f)) frames(1);
+  while (!(y(bomb) > y0 + 1e-4f)) frames(1);
+  run(0.5f);
+  EXPECT_NEAR(y(bomb), y0 + s.moveDistance / 2, 0.05f);
+
+  base(bomb).DecreaseLife();
+  frames(1);
+  EXPECT_TRUE(s.stoped);
+  const float yDead = y(bomb);
+  Ref<GameObject> ref(bomb);
+  run(0.3f);
+  ASSERT_TRUE(ref) << "its death frames play before it goes";
+  EXPECT_EQ(y(bomb), yDead) << "the bob ended with its death";
 }
 
 TEST_F(EnemyKinds, GhostSinksToThePlayerThenSweepsLeftAndGoesUnlessKilledInTheHalfSecond) {

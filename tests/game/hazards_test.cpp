@@ -15,6 +15,8 @@
 #include "game/enemies/enemy_chain.h"
 #include "game/enemies/enemy_falling_block.h"
 #include "game/enemies/enemy_fireball.h"
+#include "game/enemies/enemy_saw.h"
+#include "engine/core/time.h"
 #include "kinds_test_support.h"
 
 using engine::GameObject;
@@ -70,6 +72,23 @@ TEST_F(Hazards, FireballLeapsFromBelowTheViewToThreeQuartersOfItsHeightAndRestsB
     ++rest;
   }
   EXPECT_NEAR(rest, 120, 2);
+}
+
+TEST_F(Hazards, SawTurnsItsAngleEveryFrameFromTheStartAndHoldsStillWhilePaused) {
+  load("kinds_hazards.tmx");
+  GameObject& saw = one("sawPrefab");
+  const float step = saw.getComponent<game::EnemySaw>()->rotateAngle;
+  frames(1);
+  const float a0 = zAngle(saw);
+  frames(30);  // no camera needed: it turns from its creation
+  EXPECT_NEAR(std::remainder(zAngle(saw) - a0, 360.0f), 30 * step, 0.01f);
+  engine::Time::setTimeScale(0);
+  const float paused = zAngle(saw);
+  frames(30);
+  EXPECT_EQ(zAngle(saw), paused);
+  engine::Time::setTimeScale(1);
+  frames(30);
+  EXPECT_NEAR(std::remainder(zAngle(saw) - paused, 360.0f), 30 * step, 0.01f);
 }
 
 TEST_F(Hazards, ChainsPickTheirOwnSeededSpeedAndDirectionUnlessStaticSpeed) {

@@ -395,6 +395,50 @@ TEST_F(LevelBuild, AHorizontalPlatformNeedsAnIntegerDistance) {
       "[level] inline.tmx: object 8 in layer \"platform_horizontal\": property \"1\" is not an integer: \"\""));
 }
 
+// Numbers no level needs, which physics cannot hold, stop the build before anything is made, with an
+// error naming the object.
+TEST_F(LevelBuild, ObjectsBeyondTheMapsLimitsStopTheBuildNamingTheObject) {
+  auto coins = [](int n, int firstId, float x, float stepX) {
+    std::string out = "<objectgroup id=\"3\" name=\"coins\">";
+    for (int i = 0; i < n; ++i) {
+      out += "<object id=\"" + std::to_string(firstId + i) + "\" x=\"" + std::to_string(x + stepX * i) +
+             "\" y=\"16\" width=\"16\" height=\"16\"/>";
+    }
+    return out + "</objectgroup>";
+  };
+  const struct {
+    std::string layers;
+    std::string says;
+  } cases[] = {
+      {R"(<objectgroup id="2" name="physics"><object id="4" x="1e15" y="16" width="16" height="16"/></objectgroup>)",
+       "object 4 in layer \"physics\": x 6.25e+13 is beyond the 100000 tiles a map may reach"},
+      {R"(<objectgroup id="2" name="trap"><object id="5" x="16" y="-1e12" width="16" height="16"/></objectgroup>)",
+       "object 5 in layer \"trap\": y -6.25e+10 is beyond"},
+      {R"(<objectgroup id="2" name="physics"><object id="6" x="16" y="16" width="1e15" height="16"/></objectgroup>)",
+       "object 6 in layer \"physics\": width 6.25e+13 is outside 0 to 10000 tiles"},
+      {R"(<objectgroup id="2" name="physics"><object id="7" x="16" y="16" width="16" height="-32"/></objectgroup>)",
+       "object 7 in layer \"physics\": height -2 is outside 0 to 10000 tiles"},
+      {R"(<objectgroup id="2" name="platform_horizontal"><object id="8" x="16" y="16" width="48" height="16">)"
+       R"(<properties><property name="1" value="2000000000"/></properties></object></objectgroup>)",
+       "object 8 in layer \"platform_horizontal\": property \"1\" (the distance) 2000000000 is beyond"},
+      // Piled on one spot: the 65th in one tile.
+      {coins(70, 100, 32, 0.1f), "object 164 in layer \"coins\": more than 64 objects in the tile at (2, 1)"},
+      // Spread out, but too many.
+      {coins(MapLoader::kMaxObjects + 1, 100, 0, 16), "object 20100 in layer \"coins\": the map has more than 20000"},
+  };
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    MapLoader& l = buildInline(c.layers);
+    EXPECT_TRUE(l.buildFailed) << c.says;
+    EXPECT_TRUE(log.contains(c.says)) << c.says;
+    EXPECT_TRUE(l.createdObjects.empty()) << "nothing half-built: " << c.says;
+  }
+  // Many in one tile, but no more than the limit, still build.
+  MapLoader& ok = buildInline(coins(MapLoader::kMaxObjectsPerTile, 100, 32, 0.1f));
+  EXPECT_FALSE(ok.buildFailed);
+  EXPECT_EQ(made(ok, "coinPrefab").size(), static_cast<size_t>(MapLoader::kMaxObjectsPerTile));
+}
+
 TEST_F(LevelBuild, UnreadableMapsLeaveTheLevelEmpty) {
   struct Case {
     std::vector<std::string> maps;

@@ -58,6 +58,8 @@ TEST_F(LevelDeath, DeathWithAndWithoutTheHopAndThePanelThatFollows) {
 
 TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOfThen) {
   game::PlayerController& p = start();
+  // The reloaded hero may take the old one's memory: only a weak reference tells them apart.
+  const engine::Ref<game::PlayerController> before(&p);
   GameManager& gm = GameManager::Instance();
   p.IncreaseLifeTo(3);
   run(0.5f);
@@ -72,8 +74,9 @@ TEST_F(LevelDeath, ACheckpointThenDeathThenRestartStartsThereSmallWithTheScoreOf
   menus().RestartLevel();
   run(0.1f);
   playIntro();
+  EXPECT_TRUE(before.expired());
+  ASSERT_TRUE(gm.playerController);
   game::PlayerController& again = *gm.playerController;
-  ASSERT_NE(&again, &p);
   EXPECT_NEAR(again.transform().position().x, 10, 0.6f);
   EXPECT_EQ(again.lifes, 1);
   EXPECT_EQ(gm.score, 700);

@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/storage/preferences.h"
@@ -245,6 +246,85 @@ TEST_F(Finish, DownThePipeIntoTheBonusAreaAndBackUpTheReturnPipe) {
   EXPECT_FALSE(p.isEnteringBonus);
   EXPECT_NEAR(pos().y, -3, 0.1f);
   EXPECT_EQ(LevelReport::count("bonusExit"), 1);
+}
+
+TEST_F(Finish, TheBalloonCarriesTheHeroUpToTheCloudsAndTheCloudsExitBringsHimBackAtOnce) {
+  PlayerController& p = load();
+  GameManager& gm = GameManager::Instance();
+  gm.BonusLevelType = game::Enums::BonusLevelType::Clouds;
+  gm.bonusFallPosition = {70, 2};
+  gm.bonusCloudsSpawn = {40, -3};
+  engine::GameObject& balloon = engine::SceneManager::activeScene().createObject("Balloon");
+  balloon.setTag(game::Tags::BonusBaloon);
+  balloon.transform().setPosition({10, -1, 0});
+  auto& touch = balloon.addComponent<engine::BoxCollider2D>(engine::Vec2{1, 1}, engine::Vec2{0, 0});
+  touch.setTrigger(true);
+  p.transform().setPosition({9, -3.5f, 0});
+  p.TriggerEnter2D(touch);
+  // Hanging under it (a small hero), carried by a kinematic body with no input.
+  EXPECT_TRUE(p.isEnteringBonus);
+  EXPECT_TRUE(p.rigid->isKinematic());
+  EXPECT_NEAR(pos().x, 10 - 0.9f, 1e-4f);
+  EXPECT_NEAR(pos().y, -1 - 2.48f, 1e-4f);
+  EXPECT_EQ(LevelReport::count("baloon"), 1);
+  const float gap = balloon.transform().position().y - pos().y;
+  run(1);
+  EXPECT_NEAR(pos().y, (-3.48f + 14) / 2, 0.15f);  // half-way to y 14 after 1 s of 2, linear
+  EXPECT_NEAR(balloon.transform().position().y - pos().y, gap, 1e-3f) << "both rise together";
+  run(1.1f);
+  // Arrived in the clouds: at their arrival point, playing again, the camera on the bonus area.
+  EXPECT_FALSE(p.isEnteringBonus);
+  EXPECT_FALSE(p.rigid->isKinematic());
+  EXPECT_FALSE(p.exitedBonus);
+  EXPECT_FALSE(p.isSwimming);
+  EXPECT_EQ(LevelReport::count("bonusEnter"), 1);
+  EXPECT_EQ(gm.mapBoundsMin, gm.bonusMapPosition + 2);
+  EXPECT_EQ(gm.mapBoundsMax, gm.mapWidth);
+  EXPECT_NEAR(pos().x, 70, 0.3f);
+
+  // The clouds' exit: back at the spawn point in the main level at once, no pipe.
+  engine::GameObject& exit = engine::SceneManager::activeScene().createObject("CloudsExit");
+  exit.setTag(game::Tags::BonusCloudsExit);
+  auto& exitBox = exit.addComponent<engine::BoxCollider2D>(engine::Vec2{1, 1}, engine::Vec2{0, 0});
+  exitBox.setTrigger(true);
+  p.TriggerEnter2D(exitBox);
+  EXPECT_NEAR(pos().x, 40, 1e-4f);
+  EXPECT_NEAR(pos().y, -3, 1e-4f);
+  EXPECT_TRUE(p.exitedBonus);
+  EXPECT_FALSE(p.isEnteringBonus);
+  EXPECT_EQ(gm.mapBoundsMin, 0);
+  EXPECT_EQ(gm.mapBoundsMax, gm.bonusMapPosition);
+  EXPECT_EQ(p.moveVelocity, p.moveVelocitySlow);
+  EXPECT_EQ(LevelReport::count("bonusExit"), 1);
+  // During another ride the clouds exit does nothing.
+  p.TriggerEnter2D(touch);
+  ASSERT_TRUE(p.isEnteringBonus);
+  p.TriggerEnter2D(exitBox);
+  EXPECT_EQ(LevelReport::count("bonusExit"), 1);
+}
+
+TEST_F(Finish, AWaterBonusAreaIsReachedSwimmingAtOpenWaterSpeed) {
+  PlayerController& p = load();
+  GameManager& gm = GameManager::Instance();
+  gm.BonusLevelType = game::Enums::BonusLevelType::Water;
+  p.transform().setPosition({15, -2.9f, 0});
+  run(0.5f);
+  ASSERT_TRUE(p.collidesWithBonusEnter);
+  p.EnterPipe();
+  run(1.6f);
+  EXPECT_FALSE(p.isEnteringBonus);
+  EXPECT_TRUE(p.isSwimming);
+  EXPECT_EQ(p.moveVelocity, p.moveVelocitySwimFast);
+  EXPECT_EQ(gm.mapBoundsMin, gm.bonusMapPosition + 2);
+  ASSERT_EQ(LevelReport::count("bonusEnter"), 1);
+  // Coming back through the return pipe ends the swim.
+  p.transform().setPosition({81, -2.9f, 0});
+  run(0.5f);
+  ASSERT_TRUE(p.collidesWithBonusExit);
+  p.EnterPipe();
+  run(1.6f);
+  EXPECT_FALSE(p.isSwimming);
+  EXPECT_EQ(p.moveVelocity, p.moveVelocitySlow);
 }
 
 TEST_F(Finish, DeathStopsAScriptedMoveSoItsEndNeverCarriesTheHeroOn) {

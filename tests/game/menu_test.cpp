@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/render/screen.h"
+#include "engine/platform/system_services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -17,6 +24,7 @@
 #include "game/ui/menu_scene.h"
 #include "game/ui/menu_toast.h"
 #include "game/ui/menu_widgets.h"
+#include "game/ui/rate_gui_controller.h"
 #include "game/ui/start_game.h"
 #include "game/ui/toogle_helper.h"
 #include "menu_test_support.h"
@@ -173,6 +181,114 @@ TEST_F(Menu, TwoPressesWithinASlideMoveOnePageAndTheEndPagesLackTheirArrow) {
   // The right offset moves with the left one.
   auto* rt = controller().ButtonsGUI->getComponent<engine::RectTransform>();
   EXPECT_FLOAT_EQ(rt->offsetMax().x, rt->offsetMin().x);
+}
+
+// What the level select draws at one window shape, on page `page`: every picture of the strip
+// belongs to that page, the page's backgrounds cover the window from edge to edge, and the page's
+// buttons and arrows are inside the window.
+void expectOnlyPage(StartGame& c, int page, const std::string& shape) {
+  const float width = engine::Canvas::size().x;
+  std::vector<std::pair<float, float>> covered;
+  for (engine::Image* img : c.ButtonsGUI->getComponentsInChildren<engine::Image>()) {
+    if (!img->gameObject().activeInHierarchy() || !img->enabled()) continue;
+    engine::Transform* t = &img->transform();
+    game::LevelSelectWorldView* owner = nullptr;
+    for (; t && !owner; t = t->parent()) owner = t->gameObject().getComponent<game::LevelSelectWorldView>();
+    ASSERT_NE(owner, nullptr) << shape;
+    const engine::Rect r = img->rectTransform().worldRect();
+    EXPECT_EQ(owner->world(), page) << shape << ": " << img->gameObject().name() << " of page " << owner->world()
+                                    << " drawn at x " << r.x;
+    const std::string& name = img->gameObject().name();
+    if (name.rfind("Background", 0) == 0) {
+      covered.emplace_back(r.x, r.x + r.width);
+    } else if (r.x + r.width > 0 && r.x < width) {
+      EXPECT_GE(r.x, -0.5f) << shape << ": " << name;
+      EXPECT_LE(r.x + r.width, width + 0.5f) << shape << ": " << name;
+    }
+  }
+  std::sort(covered.begin(), covered.end());
+  float reached = 0;
+  for (const auto& [from, to] : covered) {
+    EXPECT_LE(from, reached + 0.5f) << shape << ": a gap at x " << reached;
+    reached = std::max(reached, to);
+  }
+  EXPECT_GE(reached, width - 0.5f) << shape;
+}
+
+TEST_F(Menu, EachPageShowsOnlyItselfWithoutAGapAtEveryWindowShape) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape shape : {Shape{1280, 720}, Shape{960, 720}, Shape{720, 720}, Shape{1600, 720}, Shape{2560, 720},
+                      Shape{3440, 1080}}) {
+    const std::string name = std::to_string(shape.w) + " x " + std::to_string(shape.h);
+    engine::Screen::setSize(shape.w, shape.h);
+    openMenu();
+    controller().ShowLevelSelectGUI();
+    frames(1);
+    auto pages = engine::findObjectsOfType<game::LevelSelectWorldView>(true);
+    ASSERT_EQ(pages.size(), 4u);
+    expectOnlyPage(controller(), 0, name);
+    for (int p = 1; p < 4; ++p) {
+      for (auto* view : pages)
+        if (view->world() == p - 1) view->NextWorld();
+      seconds(0.6);
+      expectOnlyPage(controller(), p, name);
+    }
+  }
+  engine::Screen::setSize(1280, 720);
+}
+
+TEST_F(Menu, AWindowResizedOnALaterPageKeepsThatPage) {
+  engine::Preferences::instance().setInt("MAX_UNLOCKED_LVL", 45);
+  openMenu();
+  controller().ShowLevelSelectGUI();
+  frames(1);
+  expectOnlyPage(controller(), 2, "1280 x 720");
+  engine::Screen::setSize(700, 720);
+  frames(1);
+  expectOnlyPage(controller(), 2, "700 x 720");
+  engine::Screen::setSize(1280, 720);
+  frames(1);
+  expectOnlyPage(controller(), 2, "1280 x 720 again");
+}
+
+TEST_F(Menu, ALockedLevelShakesAndBuzzesAndStaysLocked) {
+  openMenu();
+  LevelButton& b = button(7);
+  ASSERT_TRUE(b.locked);
+  auto* rt = b.getComponent<engine::RectTransform>();
+  const engine::Vec2 home = rt->anchoredPosition();
+  b.LoadLevel();
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    widest = std::max(widest, std::fabs(rt->anchoredPosition().x - home.x));
+  }
+  EXPECT_GT(widest, 2.0f);  // it moved where the player can see it
+  EXPECT_EQ(rt->anchoredPosition().x, home.x);
+  EXPECT_EQ(rt->anchoredPosition().y, home.y);
+  EXPECT_EQ(gameLoads, 0);
+  EXPECT_TRUE(engine::SoundLibrary::has(LevelButton::kLockedSound));
+  // Pressed again just before its page slides away: home again afterwards.
+  b.LoadLevel();
+  frames(3);
+  engine::findObjectsOfType<game::LevelSelectWorldView>(true)[0]->NextWorld();
+  seconds(0.6);
+  EXPECT_EQ(rt->anchoredPosition().x, home.x);
+}
+
+TEST_F(Menu, TheRateButtonOpensTheStoresWebPageOnADesktop) {
+  openMenu();
+  std::string opened;
+  engine::SystemServices::setUrlOpener([&](const std::string& url) {
+    opened = url;
+    return true;
+  });
+  controller().RateButton();
+  engine::SystemServices::reset();
+  EXPECT_EQ(opened, std::string(game::RateGUIController::kStoreWebPrefix) +
+                        engine::SystemServices::kDefaultApplicationId);
 }
 
 TEST_F(Menu, ALevelTappedDuringASlideLeavesTheArrowsWorkingNextTime) {

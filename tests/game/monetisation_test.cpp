@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/ads_manager.h"
@@ -306,6 +309,13 @@ class SimulatedAdverts : public menutest::GameFixture {
     game::registerDesktopTestChannel();
     useChannel(QGame::AppChannel::Test);
     game::AdvertPanel::setSeconds(2);
+    game::LevelReport::resetForTests();
+    game::DesktopTestSdk::resetPacing();
+    game::DesktopTestSdk::setInterstitialInterval(0);  // unpaced unless a test says otherwise
+  }
+  ~SimulatedAdverts() override {
+    game::DesktopTestSdk::setInterstitialInterval(game::DesktopTestSdk::kDefaultInterstitialInterval);
+    game::DesktopTestSdk::resetPacing();
   }
 };
 
@@ -343,6 +353,41 @@ TEST_F(SimulatedAdverts, AnInterstitialIsReadyAndCanBeSkipped) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   seconds(3);
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SimulatedAdverts, InterstitialsArePacedLikeANetworksFrequencyCap) {
+  game::DesktopTestSdk::setInterstitialInterval(5);
+  engine::SceneManager::activeScene().createObject("QgameManager").addComponent<QgameManager>();
+  frames(2);
+  QGame::QGameSdk& sdk = QGame::QGameSdk::Instance();
+  // None before the player has finished a level, however long the run.
+  seconds(6);
+  EXPECT_FALSE(sdk.GetIntersFlag());
+  game::LevelReport::record("finish", {{"level", 1}});
+  ASSERT_TRUE(sdk.GetIntersFlag());
+  int closed = 0;
+  sdk.ShowInters("", [&] { ++closed; });
+  ASSERT_TRUE(game::AdvertPanel::showing());
+  engine::findObjectByName(game::AdvertPanel::kObjectName)->getComponent<game::AdvertPanel>()->Skip();
+  EXPECT_EQ(closed, 1);
+  // Not again until the interval has passed since that one was shown.
+  EXPECT_FALSE(sdk.GetIntersFlag());
+  seconds(4.5);
+  EXPECT_FALSE(sdk.GetIntersFlag());
+  seconds(1);
+  EXPECT_TRUE(sdk.GetIntersFlag());
+  // Rewarded videos stay on demand, right after an interstitial too.
+  sdk.ShowInters("", nullptr);
+  engine::findObjectByName(game::AdvertPanel::kObjectName)->getComponent<game::AdvertPanel>()->Skip();
+  EXPECT_FALSE(sdk.GetIntersFlag());
+  EXPECT_TRUE(sdk.GetVideoFlag());
+}
+
+TEST(AdvertPacing, TheIntervalIsASettingThatRefusesNonsense) {
+  EXPECT_EQ(game::DesktopTestSdk::interstitialInterval(), 120.0f);
+  EXPECT_FALSE(game::DesktopTestSdk::setInterstitialInterval(-1));
+  EXPECT_FALSE(game::DesktopTestSdk::setInterstitialInterval(std::numeric_limits<float>::infinity()));
+  EXPECT_EQ(game::DesktopTestSdk::interstitialInterval(), 120.0f);
 }
 
 }  // namespace

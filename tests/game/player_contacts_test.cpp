@@ -279,6 +279,23 @@ TEST_F(Contacts, ACheckpointRecordsTheRunAndGoes) {
   EXPECT_EQ(LevelReport::count("checkpoint"), 1);
 }
 
+TEST_F(Contacts, ACheckpointIsPassedAlsoHighAboveItsPost) {
+  // The post stands on the ground at tile x 20; the hero goes past it near the top of the view.
+  const std::string checkpoint =
+      " <objectgroup id=\"3\" name=\"checkpoint\">\n" + hero_testing::physicsObject(40, 20, 11, 1, 1) +
+      " </objectgroup>\n";
+  game::PlayerController& p = build(flatGround(), 2, 10, 60, checkpoint);
+  GameManager& gm = GameManager::Instance();
+  ASSERT_FALSE(gm.checkpointReached);
+  for (float x : {16.0f, 18.0f, 20.0f, 22.0f}) {
+    p.transform().setPosition({x, 6.0f, p.transform().position().z});
+    if (p.rigid) p.rigid->setVelocity({0, 0});
+    frames(2);
+  }
+  EXPECT_TRUE(gm.checkpointReached);
+  EXPECT_EQ(LevelReport::count("checkpoint"), 1);
+}
+
 TEST_F(Contacts, TrapsAndPipeMouthsAreFlagsWhileTouched) {
   game::PlayerController& p = level();
   engine::Collider2D& trap = thing(game::Tags::Trap);

@@ -2,8 +2,12 @@
 // laid-out positions, and the control settings file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <SDL.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/storage/user_data.h"
@@ -30,12 +34,15 @@ class OnScreenControlsTest : public scenetest::LevelSceneTest {
     LevelSceneTest::SetUp();
     engine::UserData::setDirectory(dir / "data");
     game::ControlSettings::resetForTests();
+    game::OnScreenControls::setTouchSeen(true);  // a touch screen
     loadLevel(1, "hero_course.tmx");
     playIntro();
     // Stand on the ground first.
     for (int i = 0; i < 120 && !(hero().feetContact > 0 && hero().GetYVelocity() == 0); ++i) engine.frame();
   }
   void TearDown() override {
+    game::OnScreenControls::setTouchSeen(false);
+    game::ControlSettings::resetForTests();
     engine::UserData::resetDirectory();
     LevelSceneTest::TearDown();
   }
@@ -148,6 +155,114 @@ TEST_F(OnScreenControlsTest, KeysHideTheControlsAndATouchBringsThemBack) {
   EXPECT_TRUE(controls().buttons->activeSelf());
 }
 
+TEST_F(OnScreenControlsTest, OnADesktopTheyWaitForAFingerAndAMouseClickNeverBringsThemUp) {
+  game::OnScreenControls::setTouchSeen(false);  // a desktop that has seen no touch yet
+  engine.runFrames(1);
+  EXPECT_FALSE(controls().shown);
+  EXPECT_FALSE(controls().pad->activeSelf());
+  // Mouse clicks, also on the pad's place, leave them hidden and do not walk.
+  const Vec2 pad = padAt({40, 20});
+  play(InputScript().pointerDown(0, 0, pad).pointerUp(3, 0, pad).pointerDown(10, 0, {400, 300}).pointerUp(12, 0, {400, 300}));
+  engine.runFrames(15);
+  EXPECT_FALSE(controls().shown);
+  EXPECT_FALSE(hero().walkActivated);
+  // A finger brings them up, and from then on the pad answers.
+  play(InputScript().pointerDown(0, 1, {400, 300}).pointerUp(2, 1, {400, 300}).pointerDown(5, 1, pad).pointerUp(20, 1, pad));
+  engine.runFrames(8);
+  EXPECT_TRUE(controls().shown);
+  EXPECT_TRUE(game::OnScreenControls::touchSeen());
+  EXPECT_TRUE(hero().walkActivated);
+}
+
+TEST_F(OnScreenControlsTest, FromTheWindowAMouseClickLeavesThemHiddenAndAFingerOrATouchMadeClickShowsThem) {
+  game::OnScreenControls::setTouchSeen(false);
+  engine::Input::setWindowSize(1280, 720);
+  auto mouse = [](uint32_t type, uint32_t which) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640;
+    e.button.y = 360;
+    return e;
+  };
+  auto finger = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    return e;
+  };
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;  // none: a key press instead
+    bool shown;
+  } steps[] = {
+      {"a mouse click", {mouse(SDL_MOUSEBUTTONDOWN, 0), mouse(SDL_MOUSEBUTTONUP, 0)}, false},
+      {"a finger", {finger(SDL_FINGERDOWN), finger(SDL_FINGERUP)}, true},
+      {"a key", {}, false},
+      {"a mouse click SDL made from a touch",
+       {mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID), mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID)}, true},
+  };
+  for (const Step& step : steps) {
+    if (step.events.empty()) engine::Input::playScript(InputScript().holdAction(0, Action::Down, 1));
+    for (const SDL_Event& e : step.events) {
+      engine::Input::handleSdlEvent(&e);
+      engine.frame();
+    }
+    engine.frame();
+    EXPECT_EQ(controls().shown, step.shown) << step.what;
+  }
+}
+
+TEST_F(OnScreenControlsTest, TheTouchSettingForcesThemOnOrOff) {
+  using Mode = game::TouchControlsMode;
+  struct Case {
+    Mode mode;
+    bool touchSeen;
+    bool afterKey, afterFinger;
+  } cases[] = {
+      {Mode::Always, false, true, true},  // also a desktop that never saw a touch; keys do not hide them
+      {Mode::Never, true, false, false},  // not even a finger brings them up
+      {Mode::Auto, true, false, true},
+      {Mode::Auto, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(game::touchModeName(c.mode)) + (c.touchSeen ? ", touched" : ", not touched"));
+    game::OnScreenControls::setTouchSeen(c.touchSeen);
+    game::ControlSettings::setTouchMode(c.mode);
+    play(InputScript().holdAction(0, Action::Down, 2));
+    engine.runFrames(4);
+    EXPECT_EQ(controls().shown, c.afterKey);
+    EXPECT_EQ(controls().pad->activeSelf(), c.afterKey);
+    play(InputScript().pointerDown(0, 1, {400, 300}).pointerUp(2, 1, {400, 300}));
+    engine.runFrames(4);
+    EXPECT_EQ(controls().shown, c.afterFinger);
+  }
+}
+
+TEST_F(OnScreenControlsTest, SizeAndOpacityChangesShowAtTheNextFrameAndThePadAnswersAtItsNewPlace) {
+  constexpr float kPadHalf = game::kPadSize / 2;
+  game::ControlSettings::setSize(1.5f);
+  game::ControlSettings::setOpacity(0.9f);
+  engine.runFrames(1);
+  engine::GameObject& pad = *controls().pad;
+  EXPECT_FLOAT_EQ(pad.transform().localScale().x, 1.5f);
+  EXPECT_EQ(pad.getComponent<engine::RectTransform>()->anchoredPosition(), (Vec2{135 * 1.5f, 125 * 1.5f}));
+  EXPECT_FLOAT_EQ(pad.getComponent<engine::Image>()->color().a, 0.9f);
+  EXPECT_FLOAT_EQ(ab().A_Image->color().a, 0.9f);
+  EXPECT_FLOAT_EQ(ab().B_Image->color().a, 0.9f);
+  // A press on the grown pad's right part, beyond where the pad was, walks right.
+  const Vec2 press = padAt({80, 20});
+  EXPECT_GT(engine::Canvas::screenToCanvas(press).x, 135 + kPadHalf);
+  play(InputScript().pointerDown(0, 1, press).pointerUp(10, 1, press));
+  engine.runFrames(3);
+  EXPECT_TRUE(hero().walkActivated);
+  EXPECT_FALSE(hero().isFlipped());
+}
+
 TEST_F(OnScreenControlsTest, TwoPressesOfAShootOnlyAfterARelease) {
   hero().lifes = 3;
   hero().setCanShot(true);
@@ -245,6 +360,50 @@ TEST(ControlSettingsFile, SavedSettingsComeBackAndRebindTheActions) {
   game::ControlSettings::load();
   EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.0f);
   EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+  game::ControlSettings::resetForTests();
+  engine::Input::reset();
+  engine::UserData::resetDirectory();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ControlSettingsFile, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAtOnce) {
+  engine::Engine engine;
+  engine::Input::install(engine);
+  const auto dir = std::filesystem::temp_directory_path() / ("brickland-controls-odd-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::UserData::setDirectory(dir);
+  const auto file = game::ControlSettings::filePath();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},  // no blocking
+      {"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "not a regular file"},
+      {"a huge file",
+       [&] {
+         std::ofstream(file) << "size = 1.5\n";
+         std::filesystem::resize_file(file, 8u * 1024 * 1024);
+       },
+       "allowed"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(file);
+    c.make();
+    game::ControlSettings::resetForTests();
+    game::ControlSettings::setSize(1.75f);
+    engine::LogCapture log;
+    game::ControlSettings::load();
+    EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.0f) << c.what;
+    EXPECT_TRUE(log.contains(c.says)) << c.what;
+  }
+  // CR line ends (an old editor's) read like any other.
+  std::filesystem::remove(file);
+  { std::ofstream(file, std::ios::binary) << "# mine\rsize = 1.5\ropacity = 0.8\r"; }
+  game::ControlSettings::load();
+  EXPECT_FLOAT_EQ(game::ControlSettings::size(), 1.5f);
+  EXPECT_FLOAT_EQ(game::ControlSettings::opacity(), 0.8f);
   game::ControlSettings::resetForTests();
   engine::Input::reset();
   engine::UserData::resetDirectory();

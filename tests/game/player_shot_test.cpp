@@ -151,6 +151,23 @@ TEST_F(PlayerShots, AWallStopsItItExplodesAndGoesWhenTheExplosionIsOver) {
   EXPECT_FALSE(obj);
 }
 
+TEST_F(PlayerShots, AnExplosionLeftOutOfViewIsRemovedAtOnce) {
+  build(flatGround() + physicsObject(2, 6, 8, 1, 4));
+  arm();
+  hero().Shot();
+  engine::Ref<game::BulletController> b = bullets().back();
+  engine::Ref<engine::GameObject> obj = &b->gameObject();
+  engine.frame();  // started: flying
+  for (int frame = 0; b && b->isActive && frame < 60; ++frame) engine.frame();
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(b->particleStarted);
+  ASSERT_TRUE(b->explodeParticle->isPlaying());
+  // The view moves on (here: the explosion is carried past its edge) while the particles play.
+  b->transform().setPosition({40, b->transform().position().y, 0});
+  frames(2);
+  EXPECT_FALSE(obj);
+}
+
 TEST_F(PlayerShots, SwimmingThrowsWithoutThePose) {
   build(flatGround());
   arm();

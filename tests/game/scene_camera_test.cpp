@@ -11,6 +11,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/tween/tween.h"
 #include "game/player/background_sprite_move.h"
 #include "game/player/camera_follow_player.h"
 #include "game/player/contact_calls.h"
@@ -175,6 +176,26 @@ TEST_F(CameraTest, PictureSetsByLevelAndBonusArea) {
   engine.frame();
   for (BackgroundSpriteMove* t : cam->gameObject().getComponentsInChildren<BackgroundSpriteMove>()) {
     EXPECT_TRUE(t->render->sprite() == (t->isForeground ? back->castle[0] : back->castle[1]));
+  }
+}
+
+// The hero arrives in a bonus area at the end of a tween, after the frame's updates; the camera is
+// there in that same frame, so the tiles must draw the area's pictures in that frame too.
+TEST_F(CameraTest, APictureChangeAtATweensEndIsDrawnInThatFrame) {
+  auto* back = cam->getComponent<GameBackground>();
+  ASSERT_NE(back, nullptr);
+  engine::TweenOptions o;
+  o.time = 0.05f;
+  o.onCompleteCall = [back] { back->setBonusBackground(game::Enums::BonusLevelType::Underground); };
+  engine::Tween::valueTo(*target, 0, 1, o);
+  bool changed = false;
+  for (int i = 0; i < 10 && !changed; ++i) {
+    engine.frame();
+    changed = back->back1 == back->bonus1[0];
+  }
+  ASSERT_TRUE(changed);
+  for (BackgroundSpriteMove* t : cam->gameObject().getComponentsInChildren<BackgroundSpriteMove>()) {
+    EXPECT_TRUE(t->render->sprite() == (t->isForeground ? back->bonus1[0] : back->bonus1[1]));
   }
 }
 

@@ -75,8 +75,10 @@ TEST_F(DialogTest, RatePromptButtons) {
   rateGui->setActive(true);
   rate->OpenStore();
   engine::SystemServices::reset();
-  EXPECT_EQ(opened, "market://details?id=org.example.bricks");
-  EXPECT_TRUE(log.containsExact("[platform] open URL market://details?id=org.example.bricks"));
+  // A desktop has no store app to take "market://": the store's web page instead.
+  const std::string page = std::string(game::RateGUIController::kStoreWebPrefix) + "org.example.bricks";
+  EXPECT_EQ(opened, page);
+  EXPECT_TRUE(log.containsExact("[platform] open URL " + page));
   EXPECT_FALSE(rateGui->activeSelf());
   EXPECT_EQ(engine::Preferences::instance().getInt(game::StaticStrings::PrefsRateWasDone), 1);
 }

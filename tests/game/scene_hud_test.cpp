@@ -16,6 +16,11 @@
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/player/player_controller.h"
+#include "game/monetisation/advert_panel.h"
+#include "game/ui/level_flow_hooks.h"
+#include "game/ui/level_button.h"
+#include "game/ui/menu_toast.h"
+#include "game/ui/start_game.h"
 #include "scene_test_support.h"
 
 using game::GameManager;
@@ -202,6 +207,76 @@ TEST_F(HudTest, EscapePausesAndResumesButNotAfterTheFinish) {
   EXPECT_FALSE(m.GUIActive);
 }
 
+// Every panel freezes the level before it asks for its advert: the advert keeps the time scale it
+// finds and puts it back when it closes.
+TEST_F(HudTest, EveryPanelIsFrozenWhenItAsksForItsAdvert) {
+  struct Case {
+    const char* panel;
+    void (*open)(game::GameMenusController&);
+  };
+  for (const Case c : {Case{"pause", [](game::GameMenusController& m) { m.PauseGame(); }},
+                       Case{"store", [](game::GameMenusController& m) { m.ShowStoreGUI(); }},
+                       Case{"timeout", [](game::GameMenusController& m) { m.TimeoutShow(); }},
+                       Case{"gameover", [](game::GameMenusController& m) { m.GameOverShow(); }},
+                       Case{"levelFinish", [](game::GameMenusController& m) { m.LevelFinishShow(false); }}}) {
+    SCOPED_TRACE(c.panel);
+    loadLevel(1);
+    playIntro();
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    std::vector<float> scaleAtAsk;
+    game::LevelFlowHooks::showInter() = [&](game::Enums::AdLocation) {
+      scaleAtAsk.push_back(engine::Time::timeScale());
+    };
+    c.open(menus());
+    ASSERT_EQ(scaleAtAsk.size(), 1u);
+    EXPECT_EQ(scaleAtAsk[0], 0.0f);
+    EXPECT_EQ(menus().shownPanel().value_or(""), c.panel);
+    game::LevelFlowHooks::showInter() = nullptr;
+  }
+}
+
+TEST_F(HudTest, NoPauseOrStoreWhileTheHeroIsDyingOrTheAdvertShows) {
+  loadLevel(1);
+  playIntro();
+  auto& m = menus();
+  game::PlayerController& hero = addHero();
+  hero.isDead = true;  // the game-over panel is on its way
+  engine::InputScript script;
+  script.holdKey(0, engine::Key::Escape, 1);
+  engine::Input::playScript(script);
+  engine.runFrames(2);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  m.PauseGame();  // the HUD's button
+  m.ShowStoreGUI();
+  engine.applicationPause(true);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  EXPECT_FALSE(shown(m.StoreGUI));
+  EXPECT_FALSE(m.GUIActive);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+  // Alive again: an advert over the pause panel holds the key back until it has gone.
+  hero.isDead = false;
+  game::AdvertPanel::setSeconds(1);
+  game::LevelFlowHooks::showInter() = [](game::Enums::AdLocation) {
+    game::AdvertPanel::Show(game::AdvertPanel::Kind::Interstitial, nullptr);
+  };
+  m.PauseGame();
+  ASSERT_TRUE(game::AdvertPanel::showing());
+  engine::InputScript escape;
+  escape.holdKey(0, engine::Key::Escape, 1);
+  engine::Input::playScript(escape);
+  engine.runFrames(80);  // the key under the advert, then the advert's end
+  EXPECT_FALSE(game::AdvertPanel::showing());
+  EXPECT_TRUE(shown(m.PauseGUI)) << "the key pressed under the advert did not resume";
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::Input::playScript(escape);
+  engine.runFrames(2);
+  EXPECT_FALSE(shown(m.PauseGUI));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  game::LevelFlowHooks::showInter() = nullptr;
+  game::AdvertPanel::setSeconds(game::AdvertPanel::kDefaultSeconds);
+}
+
 TEST_F(HudTest, DeathPanelsSayWhy) {
   loadLevel(1);
   playIntro();
@@ -216,6 +291,37 @@ TEST_F(HudTest, DeathPanelsSayWhy) {
   EXPECT_EQ(LevelReport::count("gameover"), 1);
   EXPECT_EQ(LevelReport::count("timeout"), 1);
   EXPECT_EQ(LevelReport::count("panel"), 2);
+}
+
+// The finish panel's buttons lie inside its frame (the panel picture's two outer art pixels of 32,
+// stretched with the box) and apart from each other, in both of its layouts.
+TEST_F(HudTest, TheFinishPanelsButtonsSitInsideItsFrame) {
+  for (bool gameComplete : {false, true}) {
+    loadLevel(gameComplete ? 80 : 3);
+    playIntro();
+    auto& m = menus();
+    m.HideMainGUI();
+    m.LevelFinishShow(gameComplete);
+    engine.frame();
+    const auto* box = m.levelCompleteMenuButton->transform().parent()->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    const engine::Rect frame = box->worldRect();
+    const float ix = frame.width * 2 / 32, iy = frame.height * 2 / 32;
+    std::vector<engine::Rect> placed;
+    for (const auto& b : {m.levelCompleteRestartButton, m.levelCompleteNextLevelButton, m.levelCompleteMenuButton}) {
+      if (!b->activeInHierarchy()) continue;
+      const engine::Rect r = b->getComponent<engine::RectTransform>()->worldRect();
+      const std::string what = b->name() + (gameComplete ? " (game complete)" : "");
+      EXPECT_GE(r.x, frame.x + ix) << what;
+      EXPECT_LE(r.x + r.width, frame.x + frame.width - ix) << what;
+      EXPECT_GE(r.y, frame.y + iy) << what;
+      for (const engine::Rect& o : placed) {
+        EXPECT_TRUE(r.x >= o.x + o.width || o.x >= r.x + r.width) << what << " overlaps another button";
+      }
+      placed.push_back(r);
+    }
+    EXPECT_EQ(placed.size(), gameComplete ? 2u : 3u);
+  }
 }
 
 TEST_F(HudTest, GameCompleteLaysOutTwoButtons) {
@@ -284,14 +390,14 @@ TEST_F(HudTest, RestartKeepsTheCheckpointAndWaitsForTheIntroAgain) {
 }
 
 TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
-  loadLevel(5);
+  loadLevel(4);
   GameManager& gm = GameManager::Instance();
   gm.checkpointReached = true;
   gm.score = 900;
   gm.mapBoundsMin = 33;
   menus().LoadNextLevel();
   engine.frame();
-  EXPECT_EQ(gm.CurrentLevel, 6);
+  EXPECT_EQ(gm.CurrentLevel, 5);
   EXPECT_EQ(gm.score, 0);
   EXPECT_EQ(gm.mapBoundsMin, 0.0f);
   EXPECT_FALSE(gm.checkpointReached);
@@ -301,8 +407,29 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   menus().GoToMenu();
   engine.frame();
   EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
-  EXPECT_EQ(gm.CurrentLevel, 6);
+  EXPECT_EQ(gm.CurrentLevel, 5);
   EXPECT_EQ(gm.score, 0);
+}
+
+TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
+  // The build has maps for levels 1 to 5 (and 10): after level 5 there is none to open.
+  loadLevel(5);
+  GameManager& gm = GameManager::Instance();
+  gm.score = 900;
+  menus().LoadNextLevel();
+  engine.frame();
+  EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
+  EXPECT_EQ(gm.CurrentLevel, 5);  // never raised to a level that cannot be built
+  EXPECT_EQ(gm.score, 0);
+  engine.frame();
+  engine::GameObject* toast = engine::findObjectByName(game::MenuToast::kObjectName);
+  ASSERT_NE(toast, nullptr);
+  bool said = false;
+  for (engine::Text* t : toast->getComponentsInChildren<engine::Text>()) {
+    said = said || t->text() == game::LevelButton::kNoMapText;
+  }
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(game::StartGame::pendingToast.empty());
 }
 
 TEST_F(HudTest, NextLevelAfterTheLastGoesToTheMenu) {

@@ -134,6 +134,22 @@ TEST_F(MusicTest, EffectsOverlapOnTemporarySourcesThatGoAfterTheClip) {
   EXPECT_EQ(temporarySources(), 0);
 }
 
+// With the null mixer nothing is heard, so nothing is synthesized: the level, its music and its
+// effects run on lengths alone.
+TEST_F(MusicTest, ASilentLevelSynthesizesNoSound) {
+  engine::SoundLibrary::clear();
+  loadLevel(1);
+  playIntro();
+  auto& m = music();
+  m.PlayCoinSound();
+  m.PlayStarMusic();
+  run(1.0);
+  EXPECT_EQ(current(), "star_music");
+  for (const std::string& name : engine::SoundLibrary::names()) {
+    EXPECT_FALSE(engine::SoundLibrary::clip(name)->rendered()) << name;
+  }
+}
+
 TEST_F(MusicTest, FlagDownIsFollowedByTheLevelClearSound) {
   loadLevel(1);
   playIntro();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
 #include "game/core/tags.h"
@@ -15,6 +17,7 @@
 #include "game/ui/menu_widgets.h"
 #include "game/ui/store_gui_controller.h"
 #include "game/ui/store_panel.h"
+#include "game/ui/toast_controller.h"
 #include "menu_test_support.h"
 
 using game::GameManager;
@@ -101,6 +104,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreHelps,
                                            HelpCase{"shield", &StoreGUIController::BuyShield, 250, 0, false, 1},
                                            HelpCase{"hidden", &StoreGUIController::BuyHiddenBlocks, 300, 0, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Store, ToastsComeFromTheStoresTemplateSeveralAtOnceAndGoInRealTime) {
+  StoreGUIController::showToast = nullptr;
+  ASSERT_NE(store->toastPrefab, nullptr);
+  engine::Time::setTimeScale(0);  // the store is open over a frozen level
+  setCoins(250);
+  store->BuyShield();       // bought: 0 left
+  store->BuyStrawberry();   // too few coins
+  auto toastsShown = [&] {
+    std::vector<game::ToastController*> out;
+    for (game::ToastController* t : store->gameObject().getComponentsInChildren<game::ToastController>())
+      if (!t->gameObject().removed()) out.push_back(t);
+    return out;
+  };
+  auto shown = toastsShown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->text->getComponent<engine::Text>()->text(), "购买完成！");
+  EXPECT_EQ(shown[1]->text->getComponent<engine::Text>()->text(), "金币不足！");
+  // Both show, the later one above the earlier.
+  EXPECT_GT(shown[1]->getComponent<engine::RectTransform>()->anchoredPosition().y,
+            shown[0]->getComponent<engine::RectTransform>()->anchoredPosition().y);
+  EXPECT_EQ(engine::findObjectByName(game::MenuToast::kObjectName), nullptr);
+  seconds(game::kStoreToastSeconds - 0.5);
+  EXPECT_EQ(toastsShown().size(), 2u);
+  seconds(0.7);
+  frames(1);
+  EXPECT_TRUE(toastsShown().empty());
+  engine::Time::setTimeScale(1);
+}
 
 TEST_F(Store, CardsShowTheirTitlesAndPricesAndThePacksTheServicePrices) {
   EXPECT_EQ(price(store->Strawberry), "200 金币");

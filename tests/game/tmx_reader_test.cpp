@@ -187,6 +187,17 @@ TEST(TmxErrors, BrokenMapsGiveOneLineNamingWhatIsWrong) {
        "object 17 in layer \"coins\": attribute x is not a number: \"1O\""},
       {"bad object id", mapText(2, 2, R"(<objectgroup id="2" name="coins"><object id="a"/></objectgroup>)"),
        "object \"a\" in layer \"coins\": the id is not an integer"},
+      // Outside text is quoted short and escaped, never whole.
+      {"huge attribute",
+       mapText(2, 2,
+               "<objectgroup id=\"2\" name=\"coins\"><object id=\"3\" x=\"" + std::string(1 << 20, '7') +
+                   "x\"/></objectgroup>"),
+       "attribute x is not a number: \"777777777777777777777777777777777777777777777777\"... (1048577 bytes)"},
+      {"control bytes in a name",
+       mapText(2, 2,
+               layerHead.substr(0, layerHead.find("ground")) + "gr&#9;o&#10;" +
+                   R"(" width="2" height="2"><data encoding="csv">1</data></layer>)"),
+       "layer \"gr\\to\\n\": holds 1 tiles"},
       {"missing picture",
        R"(<map width="2" height="2" tilewidth="16" tileheight="16"><tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="1" columns="1"><image source="nope.png" width="16" height="16"/></tileset></map>)",
        "tileset \"t\": picture \"nope.png\" not found"},

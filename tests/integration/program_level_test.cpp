@@ -31,12 +31,12 @@ TEST(ProgramLevel, HelpListsTheLevelFlags) {
 
 TEST(ProgramLevel, ReportOnStandardOutputDescribesTheLevel) {
   auto dir = scratch("report");
-  auto r = run(dir, {"--level", "7", "--frames", "20", "--report", "-"});
+  auto r = run(dir, {"--level", "2", "--frames", "20", "--report", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = parseReport(r.out);
   EXPECT_EQ(j["frames"], 20);
   EXPECT_EQ(j["scene"], "GameScene");
-  EXPECT_EQ(j["level"], 7);
+  EXPECT_EQ(j["level"], 2);
   EXPECT_EQ(j["score"], 0);
   EXPECT_EQ(j["timeLeft"], 400);
   EXPECT_TRUE(j["panel"].is_null());
@@ -44,7 +44,7 @@ TEST(ProgramLevel, ReportOnStandardOutputDescribesTheLevel) {
   ASSERT_TRUE(j["texts"].is_array());
   // The intro covers the HUD: its banner names the level.
   bool banner = false;
-  for (const auto& t : j["texts"]) banner = banner || t == "做好准备!\n关卡 7";
+  for (const auto& t : j["texts"]) banner = banner || t == "做好准备!\n关卡 2";
   EXPECT_TRUE(banner) << j["texts"].dump();
   for (const char* member : {"gameTime", "timeScale", "coins", "hero", "objects", "events", "saved"}) {
     EXPECT_TRUE(j.contains(member)) << member;

@@ -33,7 +33,7 @@ TEST(ProgramTools, SceneByNameDrawsItsScreenshotAfterThirtyFrames) {
 
   const auto bad = run(dir, {"--scene", "no.such.scene", "--frames", "2"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("no scene named no.such.scene"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("no scene named \"no.such.scene\""), std::string::npos) << bad.err;
 }
 
 TEST(ProgramTools, DumpLevelPrintsWhatTheBuilderMadeAndFailsOnABrokenMap) {

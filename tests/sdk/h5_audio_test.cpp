@@ -103,6 +103,22 @@ TEST_F(H5AudioTest, ScriptBackEndsSendOneCompactCommandPerOperation) {
                 R"(PRE_DOWNLOAD_AUDIO_FILES {"urls":["a","b"],"call_back_id":)" + id,
             }));
   EXPECT_FLOAT_EQ(audio.GetVolume("v"), 0.25f);
+  // Floats go out in their shortest text, not widened to double.
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  for (const FloatCase& c : {FloatCase{0.3f, "0.3"}, FloatCase{0.1f, "0.1"}, FloatCase{1.0f / 3.0f, "0.33333334"},
+                             FloatCase{2.0f, "2.0"}, FloatCase{1e-7f, "1e-07"}, FloatCase{123456.79f, "123456.79"}}) {
+    script->calls.clear();
+    audio.SetVolume("u1", c.value);
+    audio.Seek("u1", c.value);
+    ASSERT_EQ(script->calls.size(), 2u);
+    EXPECT_EQ(script->calls[0], std::string(R"(SET_VOLUME {"url":"u1","volume":)") + c.text + "}");
+    EXPECT_EQ(script->calls[1], std::string(R"(SEEK {"url":"u1","position":)") + c.text + "}");
+    const auto back = nlohmann::ordered_json::parse(script->calls[0].substr(script->calls[0].find('{')));
+    EXPECT_EQ(back["volume"].get<float>(), c.value) << "reads back as the same float";
+  }
   EXPECT_FLOAT_EQ(audio.GetCurrentTime("x"), 2.5f);
   EXPECT_FLOAT_EQ(audio.GetClipLength("x"), 7.0f);
   int64_t size = -1;
@@ -278,6 +294,13 @@ TEST_F(H5AudioKilnTest, FailedDownloadsAndUndecodableFilesLeaveNothingInTheCache
   ASSERT_TRUE(pump([&] { return !error.empty(); }));
   EXPECT_TRUE(log.contains("下载失败：url:" + url("/missing.wav") + "  error:"));
   EXPECT_TRUE(cacheFiles().empty());
+  // A signed address: the line keeps the address and masks the signature.
+  error.clear();
+  const std::string sig = url("/missing.mp3") + "?Expires=1&Signature=sig-SECRET-1&token=sig-SECRET-2";
+  kiln->PreDownloadAudioFiles({sig}, nullptr, [&](const std::string& e) { error = e; });
+  ASSERT_TRUE(pump([&] { return !error.empty(); }));
+  EXPECT_TRUE(log.contains("下载失败：url:" + url("/missing.mp3") + "?Expires=1&Signature=***&token=***"));
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   kiln->Play(url("/missing.wav"));
   pump([] { return false; }, 0.1);
   EXPECT_FLOAT_EQ(kiln->GetCurrentTime(url("/missing.wav")), -1.0f);

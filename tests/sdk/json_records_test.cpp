@@ -9,6 +9,7 @@
 #include "sdk/services/http_results.h"
 #include "sdk/services/q_json.h"
 #include "sdk/services/q_rsp.h"
+#include "sdk/services/sdk_responses.h"
 #include "sdk/services/secret_redactor.h"
 
 using namespace QGame;
@@ -132,6 +133,24 @@ TEST(QRspTest, OnlyTheExactTextOkIsOk) {
   EXPECT_TRUE(typed.IsOK());
   EXPECT_EQ(typed.result, (std::vector<int>{1, 2}));
   EXPECT_EQ(QJson::ToJson(typed), R"({"ret":"ok","error":"","result":[1,2]})");
+}
+
+TEST(QRspTest, PaymentAndInitialisationResultsAreResponsesOfTheFamily) {
+  const auto pay =
+      QJson::FromJson<PayRsp>(R"({"ret":"ok","error":"","success":true,"productId":"coins_1000","orderId":"o-7"})");
+  EXPECT_TRUE(pay.IsOK());
+  EXPECT_TRUE(pay.success);
+  EXPECT_EQ(pay.productId, "coins_1000");
+  EXPECT_EQ(pay.orderId, "o-7");
+  EXPECT_EQ(QJson::ToJson(pay), R"({"ret":"ok","error":"","success":true,"productId":"coins_1000","orderId":"o-7"})");
+  const auto failed = QJson::FromJson<PayRsp>(R"({"ret":"fail","error":"cancelled"})");
+  EXPECT_FALSE(failed.IsOK());
+  EXPECT_FALSE(failed.success);
+  EXPECT_EQ(failed.error, "cancelled");
+  const auto init = QJson::FromJson<InitSdkRsp>(R"({"ret":"ok"})");
+  EXPECT_TRUE(init.IsOK());
+  EXPECT_EQ(QJson::ToJson(init), R"({"ret":"ok","error":""})");
+  EXPECT_THROW(QJson::FromJson<PayRsp>(R"({"ret":"ok","success":"yes"})"), nlohmann::ordered_json::exception);
 }
 
 TEST(KVItemsTest, KeysAreUniqueAndJsonKeepsInsertionOrder) {

@@ -117,6 +117,7 @@ TEST_F(OrbManagerTest, EveryRequestIsOneMessageWithItsCodeAndPayload) {
       {[](auto& i) { i.ClearGameArchive("3"); }, 31, "3"},
       {[](auto& i) { i.ShowHiddenVideo(); }, 32, ""},
       {[](auto& i) { i.ShowFloatIcon(0.5f, -2.0f); }, 34, R"({"PosX":0.5,"PosY":-2.0})"},
+      {[](auto& i) { i.ShowFloatIcon(0.3f, 0.1f); }, 34, R"({"PosX":0.3,"PosY":0.1})"},
       {[](auto& i) { i.HideFloatIcon(); }, 35, ""},
       {[](auto& i) { i.CentermutualPush(3); }, 37, "3"},
       {[](auto& i) { i.setUserProperty(R"({"vip":1})"); }, 38, R"({"vip":1})"},
@@ -169,6 +170,22 @@ TEST_F(OrbManagerTest, QueriesAskTheActivityAndAFailedCallAnswersNo) {
   EXPECT_FALSE(m.IsInterFlag());
   EXPECT_EQ(m.RequestChannelValue(), 0);
   EXPECT_TRUE(log.contains("[OrbSDKInterfaceAndroid] getIntersFlag 失败：java.lang.NoSuchMethodError"));
+}
+
+TEST_F(OrbManagerTest, TheSecondarySlotsKeepTheirDefaultsOnAndroid) {
+  OrbSDKInterface& i = iface();
+  i.unlockAchievement("first_boss");
+  i.showAchievements();
+  i.submitScore("world1", 12345);
+  i.showLeaderboard("world1");
+  i.showRating();
+  i.createShortcut();
+  i.showProfile();
+  i.showGridGames();
+  i.hideGridGames();
+  EXPECT_FALSE(i.hasShortcut());
+  EXPECT_FALSE(i.getGridGamesFlag());
+  EXPECT_TRUE(java->calls.empty()) << "the Android activity offers none of them";
 }
 
 TEST_F(OrbManagerTest, WithoutAnActivityEverySendFailsWithAnErrorLine) {
@@ -266,6 +283,12 @@ TEST_F(OrbManagerTest, TheDiagnosticLineOfEveryAnswerHidesSecrets) {
   answer(R"({"type":8,"msg":"{\"token\":\"s3cr3t\",\"file\":\"main.obb\"}"})");
   EXPECT_TRUE(log.containsExact(R"([OrbSDKCallback] type:8 msg:{"token":"***","file":"main.obb"})"));
   EXPECT_FALSE(log.contains("s3cr3t"));
+  // The login and archive answers, whatever shape their secrets take.
+  answer(R"({"type":2,"msg":"uid=42; session_token=s3cr3t-2"})");
+  answer(R"({"type":12,"msg":"{\"save\":\"{\\\"token\\\":\\\"s3cr3t-3\\\"}\"}"})");
+  EXPECT_TRUE(log.contains("[OrbSDKCallback] type:2 msg:uid=42; session_token=***"));
+  EXPECT_TRUE(log.containsExact(R"(msg::::::::::存档{"save":"{\"token\":\"***\"}"})"));
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos) << line.text;
 }
 
 TEST_F(OrbManagerTest, AdvertStatusReachesTheCallbacksOfItsOwnKindOnly) {

@@ -155,6 +155,23 @@ TEST_F(QGPApiTest, UserCallsAnswerEveryStatusThroughSuccessAndTransportFailuresT
   EXPECT_EQ(outcomes, (std::vector<std::string>{"a:201-", "b:204-", "missing:fail"}));
 }
 
+TEST_F(QGPApiTest, TheAnswerLineMasksSecretsCarriedAsJsonInsideJsonStrings) {
+  server.on("POST", kLoginPath, Reply{200, loginOk()});
+  server.on("POST", "/qgp/qgp_user/profile",
+            Reply{200, R"({"ret":"ok","data":"{\"session\":{\"token\":\"ans-SECRET-1\"},\"avatar\":)"
+                       R"(\"https://cdn.example/a.png?X-Amz-Signature=ans-SECRET-2\"}"})"});
+  engine::LogCapture log;
+  QGPApiDevelopment& api = QGPApiDevelopment::Instance();
+  bool done = false;
+  api.QGPApi_User(
+      "profile", nlohmann::ordered_json::object(), [&](const QGPApiResponse<>&) { done = true; },
+      [&](const std::string&) { done = true; });
+  ASSERT_TRUE(pump([&] { return done; }));
+  EXPECT_TRUE(log.contains("[QGP API] 响应成功:"));
+  EXPECT_TRUE(log.contains("X-Amz-Signature=***"));
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+}
+
 TEST_F(QGPApiTest, AFailedLazyLoginFailsThePendingCallAndIsNotRepeatedOnItsOwn) {
   server.on("POST", kLoginPath, Reply{200, R"({"ret":"err","data":{}})"});
   QGPApiDevelopment& api = QGPApiDevelopment::Instance();

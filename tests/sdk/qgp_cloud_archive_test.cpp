@@ -44,7 +44,11 @@ class QGPCloudArchiveTest : public sdktest::SdkTest {
   QGPCloudArchive& running() {
     QGPCloudArchive& a = QGPCloudArchive::CreateInstance();
     a.Initialize(
-        42, "tok-SECRET-1", [this] { ++begins; }, [this] { ++ends; });
+        42, "tok-SECRET-1", [this] { ++begins; },
+        [this](bool ok) {
+          ++ends;
+          if (!ok) ++failedEnds;
+        });
     return a;
   }
 
@@ -64,7 +68,7 @@ class QGPCloudArchiveTest : public sdktest::SdkTest {
   }
 
   sdktest::RouteServer server;
-  int begins = 0, ends = 0;
+  int begins = 0, ends = 0, failedEnds = 0;
 };
 
 struct EnvelopeCase {
@@ -234,6 +238,7 @@ TEST_F(QGPCloudArchiveTest, AWriteDuringASlowBatchIsSentAgainAndARefusedBatchKee
   a.UploadSyncArchive();
   ASSERT_TRUE(settle([&] { return ends == 4; }));
   EXPECT_EQ(a.Modifies.size(), 1u) << "refused: kept for the retry";
+  EXPECT_EQ(failedEnds, 1) << "the end tells the failure";
   EXPECT_FALSE(a.SyncInFlight());
   server.on("POST", kSave, Reply{200, R"({"ret":"ok"})"});
   a.UploadSyncArchive();
@@ -274,6 +279,44 @@ TEST_F(QGPCloudArchiveTest, SyncsComeFiveSecondsAfterStartThenEveryTwentyAndSoon
   EXPECT_TRUE(a.Modifies.empty());
   EXPECT_EQ(begins, 4);
   EXPECT_EQ(ends, 4);
+  EXPECT_EQ(failedEnds, 1);
+}
+
+TEST_F(QGPCloudArchiveTest, BatchesFailingInARowBackOffDoublingAndAreLoggedOncePerChange) {
+  server.on("POST", kSave, Reply{200, ""});  // an empty answer, every time
+  engine::LogCapture log;
+  QGPCloudArchive& a = running();
+  float now = 0;
+  std::vector<float> batches;
+  auto advanceUntil = [&](float until) {
+    while (now < until) {
+      const size_t before = server.requests(kSave).size();
+      engine.frame(0.5f);
+      now += 0.5f;
+      if (a.SyncInFlight()) {
+        settle([&] { return !a.SyncInFlight(); });
+        if (server.requests(kSave).size() > before) batches.push_back(now);
+      }
+    }
+  };
+  a.SetArchiveData("k", 1, "a");
+  advanceUntil(60.0f);
+  // Waits of 3, 6, 12, 24 s after the failures (each try lands on the first half second past it).
+  EXPECT_EQ(batches, (std::vector<float>{5.5f, 9.0f, 15.5f, 28.0f, 52.5f}));
+  EXPECT_EQ(a.FailedSyncs(), 5);
+  EXPECT_EQ(failedEnds, 5);
+  size_t warnings = 0;
+  for (const auto& line : log.lines()) warnings += line.text.find("failed; retrying") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 1u) << "the unreadable answer is told once";
+  server.on("POST", kSave, Reply{200, R"({"ret":"ok"})"});
+  a.UploadSyncArchive();
+  ASSERT_TRUE(settle([&] { return ends == 6; }));
+  EXPECT_EQ(failedEnds, 5);
+  EXPECT_EQ(a.FailedSyncs(), 0);
+  EXPECT_TRUE(log.contains("[QGPCloudArchive] upload batches succeed again after 5 failed"));
+  EXPECT_TRUE(a.Modifies.empty());
+  EXPECT_EQ(begins, ends);
 }
 
 TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogLine) {
@@ -290,7 +333,11 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
     auto d = nlohmann::ordered_json::parse(r.body)["data"];
     std::lock_guard<std::mutex> lock(mutex);
     stored[d["key"]] = {d["version"].get<int64_t>(), d["content"].get<std::string>()};
-    return Reply{200, R"({"ret":"ok","token":"tok-SECRET-3"})"};
+    // Answers carry secrets in shapes no call site masks: JSON in a JSON string, a signed URL, a header.
+    return Reply{200,
+                 R"({"ret":"ok","token":"tok-SECRET-3","data":"{\"session\":\"{\\\"jwt\\\":\\\"tok-SECRET-4\\\"}\"}",)"
+                 R"("next":"https://h.example/p?debug&access_token=tok-SECRET-5#sig=tok-SECRET-6",)"
+                 R"("headers":[["Authorization","Bearer tok-SECRET-7"]]})"};
   });
   server.on("POST", kRead, [&](const sdktest::SeenRequest& r) {
     const std::string key = nlohmann::ordered_json::parse(r.body)["data"]["key"];
@@ -305,8 +352,9 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
   ASSERT_TRUE(settle([&] { return loggedIn; }));
   QGPCloudArchive& a = QGPCloudArchive::CreateInstance();
   a.Initialize(
-      api.user_id, api.user_token, [&] { ++begins; }, [&] { ++ends; });
+      api.user_id, api.user_token, [&] { ++begins; }, [&](bool) { ++ends; });
   a.SetArchiveData("progress", 1711634707123, R"({"level":12})");
+  a.SetArchiveData("login", 1711634707124, "user=t&password=tok-SECRET-8");
   a.UploadSyncArchive();
   ASSERT_TRUE(settle([&] { return ends == 1; }));
   std::string content;
@@ -318,6 +366,7 @@ TEST_F(QGPCloudArchiveTest, LoginWriteReadAndSyncLeaveNoTokenOrPasswordInAnyLogL
   EXPECT_EQ(version, 1711634707123);
   EXPECT_TRUE(log.contains("[BaseSdk] HttpPost url:"));
   EXPECT_TRUE(log.contains("\"user_token\":\"***\"")) << "the token is there, masked";
+  EXPECT_TRUE(log.contains("password=***"));
   for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   SdkPreference::SetGlobal(nullptr);
 }

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/storage/preferences.h"
 #include "route_server.h"
 #include "sdk/qgame_sdk.h"
@@ -65,17 +69,22 @@ class QSDKCloudArchiveTest : public sdktest::SdkTest {
 
   // `autoUpload`: seconds between automatic upload checks (long enough to stay out of the way by
   // default).
-  QSDKCloudArchive& start(int64_t serviceVersion, int64_t timeStamp = nowMs(), float autoUpload = 1000.0f) {
+  QSDKCloudArchive& start(int64_t serviceVersion, int64_t timeStamp = nowMs(), float autoUpload = 1000.0f,
+                          const std::string& user = "u1") {
     QSDKCloudArchive& a = QSDKCloudArchive::CreateInstance(true);
     a.AutoUploadDelay = autoUpload;
     QHttpClient* c = client;
     a.Initialize(
-        "u1", timeStamp, serviceVersion,
+        user, timeStamp, serviceVersion,
         [c](const std::string& url, SdkResult<HttpGetSuccessResult> s, SdkFail f) { c->Get(url, s, f, {}, 5); },
         [c](const std::string& url, const std::string& body, SdkResult<HttpPostSuccessResult> s, SdkFail f) {
           c->Post(url, body, s, f, {}, 5);
         },
-        [this] { ++begins; }, [this] { ++ends; });
+        [this] { ++begins; },
+        [this](bool ok) {
+          ++ends;
+          if (!ok) ++failedEnds;
+        });
     return a;
   }
 
@@ -89,7 +98,7 @@ class QSDKCloudArchiveTest : public sdktest::SdkTest {
 
   sdktest::RouteServer server;
   QHttpClient* client = nullptr;
-  int begins = 0, ends = 0;
+  int begins = 0, ends = 0, failedEnds = 0;
 };
 
 struct ReconcileCase {
@@ -239,6 +248,173 @@ TEST_F(QSDKCloudArchiveTest, ADamagedCacheIsKeptAsideAndTheArchiveStartsEmpty) {
   EXPECT_TRUE(a.ArchiveData.Items.empty());
   EXPECT_EQ(engine::Preferences::instance().getString(a.PlayerPrefKey() + ".corrupt"), "{half a docu");
   EXPECT_TRUE(log.contains("[QSDKCloudArchive] 解析存档到 CloudArchiveData 失败，创建新档  error："));
+}
+
+// A server that keeps the last document uploaded and answers it to every fetch.
+struct StoringServer {
+  explicit StoringServer(sdktest::RouteServer& server) {
+    server.on("GET", kGet, [this](const sdktest::SeenRequest&) {
+      std::lock_guard<std::mutex> lock(mutex);
+      nlohmann::ordered_json rsp{{"succeed", true},
+                                 {"code", 0},
+                                 {"codeMsg", ""},
+                                 {"data", {{"archive", archive}, {"hasArchive", !archive.empty()}}}};
+      return Reply{200, rsp.dump()};
+    });
+    server.on("POST", kSync, [this](const sdktest::SeenRequest& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      archive = nlohmann::ordered_json::parse(r.body)["archive"].get<std::string>();
+      return Reply{200, R"({"succeed":true,"code":0,"codeMsg":"","data":null})"};
+    });
+  }
+  std::map<std::string, std::string> contents() {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::map<std::string, std::string> out;
+    if (archive.empty()) return out;
+    for (const auto& item : QJson::FromJson<CloudArchiveData>(archive).Items) out[item.key] = item.content;
+    return out;
+  }
+  std::mutex mutex;
+  std::string archive;
+};
+
+TEST_F(QSDKCloudArchiveTest, ProgressThatNeverReachedTheCloudGoesUpAtTheNextStartOnceTheFetchReconciled) {
+  struct Case {
+    const char* name;
+    Reply firstRunUpload;  // how the uploads of the first run end
+    bool uploadInFirstRun;
+  };
+  const std::vector<Case> cases = {
+      {"closed before any upload", Reply{200, R"({"succeed":true})"}, false},
+      {"every upload refused", Reply{200, R"({"succeed":false,"code":9,"codeMsg":"busy"})"}, true},
+      {"an empty 200 answer", Reply{200, ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string user = std::string("restart-") + c.name;
+    server.on("GET", kGet, Reply{200, R"({"succeed":true,"data":{"archive":"","hasArchive":false}})"});
+    server.on("POST", kSync, c.firstRunUpload);
+    begins = ends = failedEnds = 0;
+    QSDKCloudArchive& first = start(1, nowMs(), 1000.0f, user);
+    first.SetData("coins", 7, "120");
+    if (c.uploadInFirstRun) {
+      first.UploadSync();
+      ASSERT_TRUE(pump([&] { return ends == 1; }));
+      EXPECT_EQ(failedEnds, 1) << "the end says it failed";
+    }
+    ASSERT_TRUE(pump([&] { return first.Status() == ComparisonStatus::Success && first.Modified(); }));
+    EXPECT_EQ(first.ChangedKeys(), (std::vector<std::string>{"coins"}));
+    engine::destroy(first.gameObject());
+    engine.frame(0.0f);
+
+    // The next start: a newer cloud document from another device, and a server that takes uploads.
+    CloudArchiveData other;
+    other.WriteTime = nowMs() + 60000;
+    other.Items.push_back({"level", 3, "12"});
+    server.on("GET", kGet,
+              Reply{200, nlohmann::ordered_json{{"succeed", true},
+                                                {"data", {{"archive", QJson::ToJson(other)}, {"hasArchive", true}}}}
+                             .dump()});
+    const int syncsBefore = server.hits(kSync);
+    server.on("POST", kSync, Reply{200, R"({"succeed":true,"code":0,"codeMsg":"","data":null})"});
+    begins = ends = failedEnds = 0;
+    QSDKCloudArchive& second = start(other.WriteTime, nowMs(), 1000.0f, user);
+    ASSERT_TRUE(pump([&] { return ends == 1; })) << "no write needed: the start uploads what was left";
+    EXPECT_EQ(failedEnds, 0);
+    ASSERT_EQ(server.hits(kSync), syncsBefore + 1);
+    const auto sent = QJson::FromJson<CloudArchiveData>(
+        nlohmann::ordered_json::parse(server.requests(kSync).back().body)["archive"].get<std::string>());
+    ASSERT_NE(sent.Find("coins"), nullptr);
+    EXPECT_EQ(sent.Find("coins")->content, "120");
+    ASSERT_NE(sent.Find("level"), nullptr) << "the other device's key stays";
+    EXPECT_TRUE(second.ChangedKeys().empty());
+    EXPECT_FALSE(second.Modified());
+    engine::destroy(second.gameObject());
+    engine.frame(0.0f);
+
+    // Uploaded: a third start has nothing to send.
+    begins = ends = 0;
+    QSDKCloudArchive& third = start(nowMs() + 120000, nowMs(), 1000.0f, user);
+    pump([] { return false; }, 0.1);
+    EXPECT_EQ(begins, 0);
+    engine::destroy(third.gameObject());
+    engine.frame(0.0f);
+  }
+}
+
+TEST_F(QSDKCloudArchiveTest, TwoDevicesUploadingDifferentKeysKeepBoth) {
+  StoringServer cloud(server);
+  CloudArchiveData initial;
+  initial.WriteTime = kEpoch;
+  initial.Items.push_back({"coins", 1, "5"});
+  cloud.archive = QJson::ToJson(initial);
+  // Device B starts and reads the cloud before A writes.
+  QSDKCloudArchive& b = start(kEpoch, nowMs(), 1000.0f, "device-b");
+  b.GetKeys(nullptr, nullptr);
+  ASSERT_TRUE(pump([&] { return b.CloudFetched(); }));
+  EXPECT_EQ(read(b, "coins"), "5@1");
+  // Device A raises the coins and uploads.
+  QSDKCloudArchive& a = start(kEpoch, nowMs(), 1000.0f, "device-a");
+  a.SetData("coins", 2, "500");
+  a.UploadSync();
+  ASSERT_TRUE(pump([&] { return ends == 1; }));
+  EXPECT_EQ(cloud.contents(), (std::map<std::string, std::string>{{"coins", "500"}}));
+  // Device B saves its level: its stale coins do not overwrite A's.
+  b.SetData("level", 1, "12");
+  b.UploadSync();
+  ASSERT_TRUE(pump([&] { return ends == 2; }));
+  EXPECT_EQ(cloud.contents(), (std::map<std::string, std::string>{{"coins", "500"}, {"level", "12"}}));
+  EXPECT_EQ(read(b, "coins"), "500@2") << "B now holds A's coins";
+  // A's next upload keeps B's level.
+  a.SetData("coins", 3, "600");
+  a.UploadSync();
+  ASSERT_TRUE(pump([&] { return ends == 3; }));
+  EXPECT_EQ(cloud.contents(), (std::map<std::string, std::string>{{"coins", "600"}, {"level", "12"}}));
+  EXPECT_EQ(failedEnds, 0);
+  EXPECT_EQ(begins, ends);
+}
+
+TEST_F(QSDKCloudArchiveTest, BadAnswersBackOffDoublingToTheCapAndAreLoggedOncePerChange) {
+  server.on("GET", kGet, Reply{200, R"({"succeed":true,"data":{"archive":"","hasArchive":false}})"});
+  server.on("POST", kSync, Reply{200, ""});
+  engine::LogCapture log;
+  QSDKCloudArchive& a = start(1, nowMs(), 1.0f);
+  a.MaxUploadDelay = 4.0f;
+  a.SetData("k", 1, "x");
+  // Network answers arrive in frames that advance no game time.
+  auto settle = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      engine.frame(0.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  };
+  ASSERT_TRUE(settle([&] { return a.Status() == ComparisonStatus::Success && a.Modified(); }));
+  const double start = engine::Time::time();  // the archive's clock started here, give or take a frame
+  std::vector<double> uploads;                // game seconds since then, to a tenth
+  auto advanceUntil = [&](double until) {
+    while (engine::Time::time() - start < until - 1e-6) {
+      const int before = server.hits(kSync);
+      engine.frame(0.05f);
+      settle([&] { return begins == ends; });
+      if (server.hits(kSync) > before) uploads.push_back(std::round((engine::Time::time() - start) * 10) / 10);
+    }
+  };
+  advanceUntil(13.0);
+  EXPECT_EQ(uploads, (std::vector<double>{1, 2, 4, 8, 12})) << "waits of 1, 2, 4, then the cap of 4";
+  EXPECT_EQ(failedEnds, 5);
+  size_t warnings = 0;
+  for (const auto& line : log.lines()) warnings += line.text.find("upload failed") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warnings, 1u) << "one line for the change to failing, not one per try";
+  server.on("POST", kSync, Reply{200, R"({"succeed":true,"code":0,"codeMsg":"","data":{}})"});
+  advanceUntil(20.0);
+  EXPECT_EQ(uploads.back(), 16);
+  EXPECT_EQ(failedEnds, 5);
+  EXPECT_TRUE(log.contains("upload succeeded again after 5 failed"));
+  EXPECT_FALSE(a.Modified());
+  EXPECT_FLOAT_EQ(a.NextUploadDelay(), 1.0f);
+  EXPECT_EQ(begins, ends);
 }
 
 // ---------------------------------------------------------------- local simulation

@@ -50,8 +50,46 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, i
   frames_ = static_cast<int64_t>(pcm_.size() / static_cast<size_t>(channels_));
 }
 
+AudioClip::AudioClip(std::string name, int64_t frames, Renderer render, int sampleRate)
+    : AudioClip(std::move(name), std::vector<int16_t>{}, 1, sampleRate) {
+  frames_ = std::max<int64_t>(frames, 0);
+  if (render && frames_ > 0) {
+    render_ = std::move(render);
+    ready_ = false;
+  } else {
+    pcm_.assign(static_cast<size_t>(frames_), 0);
+  }
+}
+
+AudioClipRef AudioClip::deferred(std::string name, int64_t frames, Renderer render, int sampleRate) {
+  return std::make_shared<const AudioClip>(std::move(name), frames, std::move(render), sampleRate);
+}
+
+const std::vector<int16_t>& AudioClip::pcm() const {
+  if (!ready_.load(std::memory_order_acquire)) {
+    std::call_once(made_, [this] {
+      std::vector<int16_t> made = render_();
+      made.resize(static_cast<size_t>(frames_), 0);
+      pcm_ = std::move(made);
+      render_ = nullptr;
+      ready_.store(true, std::memory_order_release);
+    });
+  }
+  return pcm_;
+}
+
+bool AudioClip::rendered() const {
+  return ready_.load(std::memory_order_acquire);
+}
+
 AudioClipRef AudioClip::make(std::string name, std::vector<int16_t> pcm, int channels, int sampleRate) {
   return std::make_shared<const AudioClip>(std::move(name), std::move(pcm), channels, sampleRate);
+}
+
+std::vector<int16_t> AudioClip::toPcm(const std::vector<float>& samples) {
+  std::vector<int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), toPcm16);
+  return pcm;
 }
 
 AudioClipRef AudioClip::fromFloat(std::string name, const std::vector<float>& samples, int channels, int sampleRate) {
@@ -132,7 +170,7 @@ AudioClipRef AudioClip::fromWav(std::string name, std::span<const uint8_t> bytes
 
 std::vector<uint8_t> AudioClip::toWav() const {
   std::vector<uint8_t> out;
-  const uint32_t dataBytes = static_cast<uint32_t>(pcm_.size() * 2);
+  const uint32_t dataBytes = static_cast<uint32_t>(pcm().size() * 2);
   out.reserve(44 + dataBytes);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   putU32(out, 36 + dataBytes);
@@ -146,7 +184,7 @@ std::vector<uint8_t> AudioClip::toWav() const {
   putU16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   putU32(out, dataBytes);
-  for (int16_t s : pcm_) putU16(out, static_cast<uint16_t>(s));
+  for (int16_t s : pcm()) putU16(out, static_cast<uint16_t>(s));
   return out;
 }
 

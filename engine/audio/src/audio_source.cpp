@@ -33,6 +33,16 @@ void AudioSource::setLoop(bool loop) {
   AudioSystem::setLoop(voice_, loop);
 }
 
+void AudioSource::setGroup(AudioGroup group) {
+  group_ = group;
+  AudioSystem::setGroup(voice_, group);
+  for (const OneShot& o : oneShots_) AudioSystem::setGroup(o.voice, group);
+}
+
+float AudioSource::heardVolume() const {
+  return AudioSystem::gain(voice_);
+}
+
 void AudioSource::setMute(bool mute) {
   mute_ = mute;
   AudioSystem::setMute(voice_, mute);
@@ -49,7 +59,7 @@ void AudioSource::play() {
     Log::warning("[audio] \"" + name() + "\": a disabled sound source cannot play");
     return;
   }
-  voice_ = AudioSystem::start(clip_, volume_, loop_, mute_);
+  voice_ = AudioSystem::start(clip_, volume_, loop_, mute_, group_);
 }
 
 void AudioSource::stop() {
@@ -93,7 +103,7 @@ void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
   }
   std::erase_if(oneShots_, [](const OneShot& o) { return !AudioSystem::exists(o.voice); });
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  const AudioSystem::VoiceId v = AudioSystem::start(std::move(clip), volume_ * scale, false, mute_);
+  const AudioSystem::VoiceId v = AudioSystem::start(std::move(clip), volume_ * scale, false, mute_, group_);
   if (v) oneShots_.push_back({v, scale});
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct AudioState {
   uint64_t nextId = 1;
   double clock = 0;  // real seconds the voices have advanced
   float listener = 1.0f;
+  float groups[2] = {1.0f, 1.0f};
   bool suspended = false;
 };
 
@@ -40,7 +42,7 @@ Voice* find(AudioSystem::VoiceId id) {
 }
 
 float gainOf(const Voice& v) {
-  return v.mute ? 0.0f : v.volume * state().listener;
+  return v.mute ? 0.0f : v.volume * state().listener * state().groups[static_cast<size_t>(v.group)];
 }
 
 void perFrameHook() {
@@ -96,10 +98,35 @@ AudioBackend AudioSystem::backend() {
 }
 
 std::string_view AudioSystem::backendName() {
-  return backend() == AudioBackend::Sdl ? "SDL_mixer" : "null";
+  switch (backend()) {
+    case AudioBackend::Sdl:
+      return "SDL_mixer";
+    case AudioBackend::Offline:
+      return "offline";
+    case AudioBackend::Null:
+      break;
+  }
+  return "null";
 }
 
-AudioSystem::VoiceId AudioSystem::start(AudioClipRef clip, float volume, bool loop, bool mute) {
+void detail::replaceBackend(std::unique_ptr<MixerBackend> backend) {
+  AudioSystem::stopAll();
+  state().backend = backend ? std::move(backend) : std::make_unique<NullMixer>();
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+  AudioState& s = state();
+  s.groups[static_cast<size_t>(group)] = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+  for (Voice& v : s.voices) {
+    if (v.group == group) s.backend->setGain(v, gainOf(v));
+  }
+}
+
+float AudioSystem::groupVolume(AudioGroup group) {
+  return state().groups[static_cast<size_t>(group)];
+}
+
+AudioSystem::VoiceId AudioSystem::start(AudioClipRef clip, float volume, bool loop, bool mute, AudioGroup group) {
   if (!clip) return 0;
   AudioState& s = state();
   Voice v;
@@ -108,6 +135,8 @@ AudioSystem::VoiceId AudioSystem::start(AudioClipRef clip, float volume, bool lo
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.loop = loop;
   v.mute = mute;
+  v.group = group;
+  v.startedAt = s.clock;
   s.voices.push_back(std::move(v));
   Voice& added = s.voices.back();
   s.backend->start(added, gainOf(added));
@@ -154,6 +183,18 @@ void AudioSystem::setVolume(VoiceId voice, float volume) {
     v->volume = std::clamp(volume, 0.0f, 1.0f);
     state().backend->setGain(*v, gainOf(*v));
   }
+}
+
+void AudioSystem::setGroup(VoiceId voice, AudioGroup group) {
+  if (Voice* v = find(voice); v && v->group != group) {
+    v->group = group;
+    state().backend->setGain(*v, gainOf(*v));
+  }
+}
+
+float AudioSystem::gain(VoiceId voice) {
+  const Voice* v = find(voice);
+  return v ? gainOf(*v) : 0.0f;
 }
 
 void AudioSystem::setMute(VoiceId voice, bool mute) {

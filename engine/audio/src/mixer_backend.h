@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 
 namespace engine::detail {
@@ -20,7 +21,9 @@ struct Voice {
   bool mute = false;
   bool paused = false;
   bool ended = false;
-  int channel = -1;  // the backend's handle, -1 when it has none
+  AudioGroup group = AudioGroup::Effects;
+  double startedAt = 0;  // the audio clock at its start, in seconds
+  int channel = -1;      // the backend's handle, -1 when it has none
 };
 
 class MixerBackend {
@@ -54,5 +57,8 @@ class NullMixer final : public MixerBackend {
 
 // Opens the sound device through SDL_mixer; null with the reason in `why` when it cannot.
 std::unique_ptr<MixerBackend> openSdlMixer(std::string& why);
+
+// Puts `backend` in place of the current one (every voice ends first).
+void replaceBackend(std::unique_ptr<MixerBackend> backend);
 
 }  // namespace engine::detail

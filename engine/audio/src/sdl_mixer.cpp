@@ -1,5 +1,8 @@
-// The SDL_mixer backend: every voice plays on a mixer channel of its own, from chunks made straight
-// from the clips' PCM (mono 16-bit at the device rate needs no copy at all).
+// The SDL_mixer backend: every voice plays on a mixer channel of its own, from float chunks made
+// once per clip. The device is opened with float samples, so SDL_mixer sums the channels without
+// clamping; each channel passes through its smoothed gain (a channel effect) and the sum through the
+// master bus's limiter (the post-mix effect) before SDL converts it for the hardware. The offline
+// mix (offline_mix.cpp) takes the same path without a device.
 //
 // Channels are assigned here, never by SDL_mixer (-1): a voice that ended by our clock may still
 // have a few milliseconds queued in the device, so its channel is only reused once SDL_mixer says
@@ -13,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/src/mix_bus.h"
 #include "engine/audio/src/mixer_backend.h"
 #include "engine/core/log.h"
 
@@ -25,13 +29,15 @@ constexpr int kMaxChannels = 256;
 
 class SdlMixer final : public MixerBackend {
  public:
-  SdlMixer() {
+  SdlMixer() : gains_(new ChannelGain[kMaxChannels]) {
     Mix_AllocateChannels(kFirstChannels);
     channels_.resize(kFirstChannels);
+    Mix_SetPostMix(&SdlMixer::postMix, &bus_);
   }
 
   ~SdlMixer() override {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) return;  // SDL already shut down around us
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (size_t i = 0; i < channels_.size(); ++i) release(static_cast<int>(i));
     for (auto& [id, c] : cache_) Mix_FreeChunk(c.chunk);
@@ -45,23 +51,32 @@ class SdlMixer final : public MixerBackend {
   void start(Voice& v, float gain) override {
     stop(v);
     if (!v.clip || v.position >= v.clip->frames()) return;
+    // One clip started twice at once is heard once; too many copies make room.
+    std::vector<Playing> playing;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+      const Channel& c = channels_[i];
+      if (c.clip && !c.fading) playing.push_back({c.clip->id(), c.startedAt, static_cast<int>(i)});
+    }
+    const SameClipDecision same = decideSameClip(playing, v.clip->id(), v.startedAt, v.loop);
+    for (int ch : same.fadeQuickly) fadeOut(ch, kQuickFadeSeconds);
+    if (!same.play) return;
     Cached& c = chunkFor(v.clip);
-    if (c.samples == 0) return;
+    if (c.data.empty()) return;
     const int ch = freeChannel();
     if (ch < 0) return;
     Channel& slot = channels_[static_cast<size_t>(ch)];
-    const size_t offset = std::min(deviceOffset(*v.clip, v.position), c.samples);
+    const size_t offset = std::min(deviceOffset(*v.clip, v.position), c.data.size());
     Mix_Chunk* chunk = c.chunk;
     if (offset > 0) {
       if (v.loop) {
         // A loop that starts mid-clip: play the clip rotated, so that every repeat stays seamless.
-        slot.buffer.assign(c.data + offset, c.data + c.samples);
-        slot.buffer.insert(slot.buffer.end(), c.data, c.data + offset);
+        slot.buffer.assign(c.data.begin() + static_cast<std::ptrdiff_t>(offset), c.data.end());
+        slot.buffer.insert(slot.buffer.end(), c.data.begin(), c.data.begin() + static_cast<std::ptrdiff_t>(offset));
         slot.temp = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot.buffer.data()),
-                                      static_cast<Uint32>(slot.buffer.size() * 2));
+                                      static_cast<Uint32>(slot.buffer.size() * sizeof(float)));
       } else {
-        slot.temp = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(c.data + offset)),
-                                      static_cast<Uint32>((c.samples - offset) * 2));
+        slot.temp = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.data.data() + offset),
+                                      static_cast<Uint32>((c.data.size() - offset) * sizeof(float)));
       }
       chunk = slot.temp;
     }
@@ -70,24 +85,26 @@ class SdlMixer final : public MixerBackend {
       release(ch);
       return;
     }
-    Mix_Volume(ch, volumeOf(gain));
+    Mix_Volume(ch, MIX_MAX_VOLUME);
+    gains_[ch].reset(std::clamp(gain, 0.0f, 1.0f));
+    Mix_RegisterEffect(ch, &SdlMixer::channelEffect, nullptr, &gains_[ch]);
     if (Mix_PlayChannel(ch, chunk, v.loop ? -1 : 0) < 0) {
       warnOnce(std::string("[audio] cannot play on the mixer: ") + Mix_GetError());
+      Mix_UnregisterAllEffects(ch);
       release(ch);
       return;
     }
     slot.voice = v.id;
+    slot.startedAt = v.startedAt;
     slot.clip = v.clip;  // keeps the PCM alive while the device reads it
     slot.paused = v.paused;
     if (v.paused || suspended_) Mix_Pause(ch);
     v.channel = ch;
   }
 
+  // Fades out, then the channel is let go (poll).
   void stop(Voice& v) override {
-    if (own(v)) {
-      Mix_HaltChannel(v.channel);
-      release(v.channel);
-    }
+    if (own(v)) fadeOut(v.channel, kFadeSeconds);
     v.channel = -1;
   }
 
@@ -111,7 +128,7 @@ class SdlMixer final : public MixerBackend {
   }
 
   void setGain(Voice& v, float gain) override {
-    if (own(v)) Mix_Volume(v.channel, volumeOf(gain));
+    if (own(v)) gains_[v.channel].setTarget(std::clamp(gain, 0.0f, 1.0f));
   }
 
   void setSuspended(bool suspended) override {
@@ -130,7 +147,9 @@ class SdlMixer final : public MixerBackend {
 
   void poll() override {
     for (size_t i = 0; i < channels_.size(); ++i) {
-      if (channels_[i].draining && !Mix_Playing(static_cast<int>(i))) release(static_cast<int>(i));
+      const Channel& slot = channels_[i];
+      const bool quiet = !Mix_Playing(static_cast<int>(i));
+      if ((slot.draining && quiet) || (slot.fading && (quiet || gains_[i].faded()))) release(static_cast<int>(i));
     }
     // Chunks of clips nobody holds any more (a playing channel holds its clip).
     if (++pollCount_ % 120 == 0) {
@@ -148,22 +167,36 @@ class SdlMixer final : public MixerBackend {
  private:
   struct Cached {
     std::weak_ptr<const AudioClip> clip;
-    std::vector<int16_t> converted;  // empty when the clip's own PCM fits the device
-    const int16_t* data = nullptr;
-    size_t samples = 0;
+    std::vector<float> data;  // mono float at the device rate
     Mix_Chunk* chunk = nullptr;
   };
   struct Channel {
     uint64_t voice = 0;
-    bool draining = false;
+    bool draining = false;  // ended by the clock; may finish what the device still has queued
+    bool fading = false;    // stopped; goes once its fade is done
     bool paused = false;
+    double startedAt = 0;
     AudioClipRef clip;
     Mix_Chunk* temp = nullptr;  // a chunk over part of the clip (after a seek)
-    std::vector<int16_t> buffer;
+    std::vector<float> buffer;
   };
 
-  static int volumeOf(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  static void channelEffect(int, void* stream, int len, void* gain) {
+    static_cast<ChannelGain*>(gain)->apply(static_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+  }
+  static void postMix(void* bus, Uint8* stream, int len) {
+    static_cast<MasterBus*>(bus)->process(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+  }
+
+  void fadeOut(int ch, float seconds) {
+    Channel& slot = channels_[static_cast<size_t>(ch)];
+    slot.voice = 0;  // its voice no longer owns it
+    slot.fading = true;
+    if (slot.paused || suspended_) {
+      release(ch);  // a paused channel would never get through its fade
+    } else {
+      gains_[ch].fadeOut(seconds);
+    }
   }
 
   static size_t deviceOffset(const AudioClip& clip, int64_t frame) {
@@ -186,9 +219,11 @@ class SdlMixer final : public MixerBackend {
     }
     slot.buffer.clear();
     slot.buffer.shrink_to_fit();
+    Mix_HaltChannel(ch);
     slot.clip.reset();
     slot.voice = 0;
     slot.draining = false;
+    slot.fading = false;
     slot.paused = false;
   }
 
@@ -206,49 +241,19 @@ class SdlMixer final : public MixerBackend {
     return channels_.size() > first ? static_cast<int>(first) : -1;
   }
 
-  // Mono 16-bit at the device rate, made once per clip.
+  // Mono float at the device rate, made once per clip.
   Cached& chunkFor(const AudioClipRef& ref) {
     const AudioClip& clip = *ref;
     auto it = cache_.find(clip.id());
     if (it != cache_.end()) return it->second;
     Cached c;
-    c.clip = ref;  // weak: tells poll() when the clip, and so the PCM the chunk reads, is gone
-    const auto& pcm = clip.pcm();
-    if (clip.channels() == 1 && clip.sampleRate() == kDeviceRate) {
-      c.data = pcm.data();
-      c.samples = pcm.size();
-    } else {
-      c.converted = convert(clip);
-      c.data = c.converted.data();
-      c.samples = c.converted.size();
-    }
-    if (c.samples > 0) {
-      c.chunk =
-          Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(c.data)), static_cast<Uint32>(c.samples * 2));
+    c.clip = ref;  // weak: tells poll() when nobody holds the clip any more
+    c.data = mixSamples(clip);
+    if (!c.data.empty()) {
+      c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.data.data()),
+                                  static_cast<Uint32>(c.data.size() * sizeof(float)));
     }
     return cache_.emplace(clip.id(), std::move(c)).first->second;
-  }
-
-  static std::vector<int16_t> convert(const AudioClip& clip) {
-    const auto& pcm = clip.pcm();
-    const int chans = clip.channels();
-    const int64_t frames = clip.frames();
-    auto mono = [&](int64_t f) -> float {
-      if (chans == 1) return pcm[static_cast<size_t>(f)];
-      return 0.5f * (static_cast<float>(pcm[static_cast<size_t>(2 * f)]) + pcm[static_cast<size_t>(2 * f + 1)]);
-    };
-    const double ratio = static_cast<double>(clip.sampleRate()) / kDeviceRate;
-    const auto outFrames = static_cast<int64_t>(std::llround(static_cast<double>(frames) / ratio));
-    std::vector<int16_t> out(static_cast<size_t>(std::max<int64_t>(outFrames, 0)));
-    for (int64_t i = 0; i < outFrames; ++i) {
-      const double src = static_cast<double>(i) * ratio;
-      const int64_t a = std::min<int64_t>(static_cast<int64_t>(src), frames - 1);
-      const int64_t b = std::min<int64_t>(a + 1, frames - 1);
-      const float t = static_cast<float>(src - static_cast<double>(a));
-      const float v = mono(a) + (mono(b) - mono(a)) * t;
-      out[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
-    }
-    return out;
   }
 
   void warnOnce(const std::string& line) {
@@ -259,6 +264,8 @@ class SdlMixer final : public MixerBackend {
 
   std::unordered_map<uint64_t, Cached> cache_;
   std::vector<Channel> channels_;
+  std::unique_ptr<ChannelGain[]> gains_;  // by channel; fixed addresses for the mixing thread
+  MasterBus bus_;
   bool suspended_ = false;
   bool warned_ = false;
   uint64_t pollCount_ = 0;
@@ -271,8 +278,9 @@ std::unique_ptr<MixerBackend> openSdlMixer(std::string& why) {
     why = SDL_GetError();
     return nullptr;
   }
-  // No changes allowed: SDL converts to whatever the hardware wants, and our chunks stay simple.
-  if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+  // Float, and no changes allowed: SDL_mixer sums without clamping (the limiter does that job), and
+  // SDL converts the limited mix to whatever the hardware wants.
+  if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
     why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

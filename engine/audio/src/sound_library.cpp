@@ -1,6 +1,8 @@
 #include "engine/audio/sound_library.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -20,13 +22,41 @@ std::map<std::string, Entry, std::less<>>& entries() {
   return e;
 }
 
+int64_t framesOf(const Entry& e) {
+  if (const auto* s = std::get_if<SoundDesc>(&e.desc)) return Synth::framesFor(s->length);
+  return Synth::framesFor(std::get<MusicDesc>(e.desc).lengthSeconds());
+}
+
+// The clip knows its length now; its samples are synthesized when something first needs them (the
+// sound device), so a silent run never pays for them.
 AudioClipRef makeClip(const Entry& e) {
-  if (const auto* s = std::get_if<SoundDesc>(&e.desc)) return Synth::sound(*s);
-  return Synth::music(std::get<MusicDesc>(e.desc));
+  std::string name = std::visit([](const auto& d) { return d.name; }, e.desc);
+  auto desc = e.desc;
+  return AudioClip::deferred(std::move(name), framesOf(e), [desc = std::move(desc)] {
+    if (const auto* s = std::get_if<SoundDesc>(&desc)) return AudioClip::toPcm(Synth::renderSound(*s));
+    return AudioClip::toPcm(Synth::renderMusic(std::get<MusicDesc>(desc)));
+  });
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// Joins at exit before the synthesizer's tables go (they are made before the worker starts).
+struct Worker {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  ~Worker() { join(); }
+  void join() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    stop = false;
+  }
+};
+
+Worker& worker() {
+  static Worker w;
+  return w;
 }
 
 }  // namespace
@@ -105,17 +135,39 @@ AudioClipRef SoundLibrary::clip(std::string_view name) {
 void SoundLibrary::synthesizeAll() {
   for (auto& [name, e] : entries()) {
     if (!e.clip) e.clip = makeClip(e);
+    e.clip->pcm();
   }
+}
+
+void SoundLibrary::synthesizeInBackground() {
+  std::vector<AudioClipRef> todo;
+  for (auto& [name, e] : entries()) {
+    if (!e.clip) e.clip = makeClip(e);
+    if (!e.clip->rendered()) todo.push_back(e.clip);
+  }
+  if (todo.empty() || worker().thread.joinable()) return;
+  // The synthesizer's shared tables exist before the worker, so they outlive it at exit.
+  Synth::renderSound(SoundDesc{.name = "warm", .wave = Waveform::Sine, .length = 0.001f});
+  Worker& w = worker();
+  w.thread = std::thread([&w, todo = std::move(todo)] {
+    for (const AudioClipRef& clip : todo) {
+      if (w.stop) return;
+      clip->pcm();
+    }
+  });
+}
+
+void SoundLibrary::waitForBackground() {
+  Worker& w = worker();
+  if (!w.thread.joinable()) return;
+  w.stop = false;
+  w.thread.join();
 }
 
 double SoundLibrary::lengthOf(std::string_view name) {
   auto it = entries().find(name);
   if (it == entries().end()) return 0;
-  const Entry& e = it->second;
-  const int64_t frames = std::holds_alternative<SoundDesc>(e.desc)
-                             ? Synth::framesFor(std::get<SoundDesc>(e.desc).length)
-                             : Synth::framesFor(std::get<MusicDesc>(e.desc).lengthSeconds());
-  return static_cast<double>(frames) / Synth::kSampleRate;
+  return static_cast<double>(framesOf(it->second)) / Synth::kSampleRate;
 }
 
 std::vector<std::string> SoundLibrary::names() {
@@ -125,6 +177,7 @@ std::vector<std::string> SoundLibrary::names() {
 }
 
 void SoundLibrary::clear() {
+  worker().join();
   entries().clear();
 }
 

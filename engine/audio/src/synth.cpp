@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/loudness.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -154,6 +155,45 @@ void renderTone(const Tone& tone, double frequency, double gate, int64_t frames,
   }
 }
 
+// DC out: a one-pole high-pass at 20 Hz. A loop is filtered twice round, so the filter's state at
+// its start is the one its end leaves, and the seam stays smooth.
+void removeDc(std::vector<float>& s, bool loop) {
+  if (s.empty()) return;
+  const double a = std::exp(-kTwoPi * 20.0 / Synth::kSampleRate);
+  double x1 = 0, y1 = 0;
+  if (loop) {
+    for (float v : s) {
+      y1 = a * (y1 + v - x1);
+      x1 = v;
+    }
+  }
+  for (float& v : s) {
+    const double y = a * (y1 + v - x1);
+    x1 = v;
+    y1 = y;
+    v = static_cast<float>(y);
+  }
+}
+
+// A note still sounding at the very end (or the DC filter's tail) would click; fade the last two
+// milliseconds.
+void fadeEnd(std::vector<float>& out) {
+  const size_t fade = std::min<size_t>(out.size(), Synth::kSampleRate / 500);
+  for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+}
+
+// Sets the level from the measured loudness, but never past a peak of -1 dBFS.
+void normalise(std::vector<float>& s, float lufs) {
+  if (lufs == 0 || s.empty()) return;
+  const double measured = Loudness::lufs(s, Synth::kSampleRate);
+  if (measured <= -100) return;
+  double peak = 0;
+  for (float v : s) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+  double gain = std::pow(10.0, (lufs - measured) / 20.0);
+  if (peak > 0) gain = std::min(gain, Synth::kPeakCeiling / peak);
+  for (float& v : s) v = static_cast<float>(v * gain);
+}
+
 void warnIfClipping(const std::string& name, const std::vector<float>& samples) {
   const auto over = std::count_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) > 1.0f; });
   if (over > 0) {
@@ -175,7 +215,10 @@ int64_t MusicDesc::totalSteps() const {
 }
 
 std::vector<float> Synth::renderSound(const SoundDesc& d) {
-  std::vector<float> out(static_cast<size_t>(framesFor(d.length)));
+  const auto frames = static_cast<size_t>(framesFor(d.length));
+  // A loop is made twice over and its second round kept: its filters have settled into the state
+  // its end leaves, so the end joins the start.
+  std::vector<float> out(d.loop ? 2 * frames : frames);
   Tone tone;
   tone.wave = d.wave;
   tone.duty = d.duty;
@@ -191,8 +234,12 @@ std::vector<float> Synth::renderSound(const SoundDesc& d) {
   tone.lowpass = d.lowpass;
   Noise noise(d.seed);
   // The release ends exactly at the end of the sound.
-  const double gate = std::max(0.0, static_cast<double>(d.length) - d.envelope.release);
+  const double gate = d.loop ? 2.0 * d.length : std::max(0.0, static_cast<double>(d.length) - d.envelope.release);
   renderTone(tone, d.frequency, gate, static_cast<int64_t>(out.size()), noise, out, 0, false);
+  if (d.loop) out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames));
+  removeDc(out, d.loop);
+  if (!d.loop) fadeEnd(out);
+  normalise(out, d.lufs);
   warnIfClipping(d.name, out);
   return out;
 }
@@ -228,11 +275,9 @@ std::vector<float> Synth::renderMusic(const MusicDesc& d) {
       }
     }
   }
-  if (!d.loop) {
-    // A note still sounding at the very end would click; fade the last two milliseconds.
-    const size_t fade = std::min<size_t>(out.size(), kSampleRate / 500);
-    for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-  }
+  removeDc(out, d.loop);
+  if (!d.loop) fadeEnd(out);
+  normalise(out, d.lufs);
   warnIfClipping(d.name, out);
   return out;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/synth.h"
+#include "engine/core/excerpt.h"
 #include "engine/core/text_lines.h"
 
 namespace engine {
@@ -41,8 +42,9 @@ bool toInt(std::string_view text, long& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
+// Outside text in an error line: short and escaped.
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  return excerpt(s);
 }
 
 // A number in [lo, hi]; the error names the key.
@@ -359,6 +361,12 @@ bool Synth::parseSound(std::string_view line, SoundDesc& out, std::string* error
       ok = ranged(key, value, 0, 20000, d.lowpass, error);
     } else if (key == "seed") {
       ok = seedValue(value, d.seed, error);
+    } else if (key == "lufs") {
+      ok = ranged(key, value, -40, -6, d.lufs, error);
+    } else if (key == "loop") {
+      ok = value == "0" || value == "1";
+      d.loop = value == "1";
+      if (!ok) error = "loop must be 0 or 1";
     } else {
       ok = false;
       error = "unknown sound setting " + quoted(key);
@@ -411,6 +419,11 @@ bool Synth::parseMusic(std::string_view text, MusicDesc& out, std::string* error
         return fail();
       }
       d.loop = true;
+    } else if (w[0] == "lufs") {
+      if (w.size() != 2 || !ranged("lufs", w[1], -40, -6, d.lufs, error)) {
+        if (w.size() != 2) error = "lufs needs one number";
+        return fail();
+      }
     } else if (w[0] == "voice") {
       if (w.size() < 3) {
         error = "voice needs a name and a waveform";
@@ -439,7 +452,7 @@ bool Synth::parseMusic(std::string_view text, MusicDesc& out, std::string* error
     } else {
       const size_t colon = line.find(':');
       if (colon == std::string_view::npos) {
-        error = "expected tempo, step, loop, voice or \"<voice>: notes\", not " + quoted(w[0]);
+        error = "expected tempo, step, loop, lufs, voice or \"<voice>: notes\", not " + quoted(w[0]);
         return fail();
       }
       const auto nameWords = words(line.substr(0, colon));

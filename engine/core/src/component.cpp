@@ -32,6 +32,7 @@ bool Component::isGoing() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  detail::activationChanged();
   if (!state_.created || state_.removed) return;
   if (enabled && owner_->activeInHierarchy() && !state_.enabledCalled) {
     state_.enabledCalled = true;

@@ -81,6 +81,7 @@ void Engine::Impl::runCreated(Component& c) {
   Component::EngineState& st = c.engineState();
   if (st.created || st.removed) return;
   st.created = true;
+  detail::activationChanged();
   c.onCreated();
   if (!st.removed && c.isActiveAndEnabled() && !st.enabledCalled) {
     st.enabledCalled = true;
@@ -99,6 +100,10 @@ void Engine::Impl::flushCreated() {
 
 void Engine::Impl::runPendingStarts() {
   if (pendingStart.empty()) return;
+  // Only components that wait for their object or themselves to be switched on: nothing to do
+  // unless something was created, enabled or switched on since they were last looked at.
+  if (pendingStart.size() == waitingStarts && startsScanned == detail::g_activationGeneration) return;
+  startsScanned = detail::g_activationGeneration;
   std::vector<Component*> batch;
   batch.swap(pendingStart);
   std::vector<Component*> later;
@@ -114,6 +119,7 @@ void Engine::Impl::runPendingStarts() {
     c->start();
   }
   // Components added by start hooks went to pendingStart; keep them after the waiting ones.
+  waitingStarts = later.size();
   later.insert(later.end(), pendingStart.begin(), pendingStart.end());
   pendingStart.swap(later);
 }
@@ -158,6 +164,7 @@ void Engine::Impl::pruneLists(const std::unordered_set<const Component*>& gone) 
   prune(fixedList);
   prune(lateList);
   prune(pendingStart);
+  waitingStarts = 0;  // look at them all again
 }
 
 void Engine::Impl::removeComponentsNow() {

@@ -24,6 +24,10 @@ struct Engine::Impl {
   std::vector<Component*> fixedList;
   std::vector<Component*> lateList;
   std::vector<Component*> pendingStart;
+  // The first `waitingStarts` of pendingStart were found unable to start at the activation
+  // generation `startsScanned`; while nothing changes, they need not be looked at again.
+  size_t waitingStarts = 0;
+  uint64_t startsScanned = 0;
 
   int batchDepth = 0;
   std::vector<Ref<Component>> pendingCreated;
@@ -58,6 +62,10 @@ namespace detail {
 Engine::Impl& engineImpl();
 // Calls onEnable / onDisable as an object's activeInHierarchy changes.
 void propagateActive(GameObject& obj, bool nowActive);
+// Grows whenever a component may have become able to start: created, enabled, or its object
+// switched on or moved under another parent.
+inline uint64_t g_activationGeneration = 0;
+inline void activationChanged() { ++g_activationGeneration; }
 }  // namespace detail
 
 }  // namespace engine

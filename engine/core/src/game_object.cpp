@@ -29,6 +29,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::refreshActiveInHierarchy() {
+  detail::activationChanged();
   const Transform* p = transform_.parent();
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   activeInHierarchy_ = now;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "engine/core/log_redactor.h"
 
 namespace engine {
 namespace {
@@ -46,10 +49,12 @@ void Log::write(LogLevel level, std::string_view text) {
     sink = s.sink;
     echo = s.echo;
   }
+  // The one road to the outside: whoever wrote the line, its secrets are masked here.
+  const std::string clean = LogRedactor::redact(text);
   if (echo) {
-    std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(clean.size()), clean.data());
   }
-  if (sink) sink(level, text);
+  if (sink) sink(level, clean);
 }
 
 void Log::setLevel(LogLevel level) {

@@ -125,6 +125,9 @@ void releaseAll(InputState& s) {
 void apply(InputState& s, const InputEvent& e) {
   using T = InputEvent::Type;
   switch (e.type) {
+    case T::TouchMouse:
+      s.touchMouseThisFrame = true;
+      break;
     case T::Key:
       keyEvent(s, e.key, e.down);
       break;
@@ -217,6 +220,7 @@ void Input::update() {
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   for (auto& a : s.actions) a.down = a.up = false;
+  s.touchMouseThisFrame = false;
   std::erase_if(s.pointers, [](const Pointer& p) { return p.id != 0 && !p.held; });
   for (Pointer& p : s.pointers) {
     p.pressedThisFrame = p.releasedThisFrame = p.cancelledThisFrame = p.movedThisFrame = false;
@@ -291,6 +295,15 @@ bool Input::getKeyDown(std::string_view name) {
 }
 bool Input::getKeyUp(std::string_view name) {
   return getKeyUp(namedKey(name));
+}
+
+bool Input::touchedThisFrame() {
+  const InputState& s = detail::inputState();
+  if (s.touchMouseThisFrame) return true;
+  for (const Pointer& p : s.pointers) {
+    if (p.id > 0 && p.pressedThisFrame) return true;
+  }
+  return false;
 }
 
 bool Input::anyKeyDown() {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/excerpt.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/text_lines.h"
 
@@ -48,7 +50,12 @@ bool parseFloat(std::string_view w, float& out) {
 }  // namespace
 
 void InputScript::add(ScriptedInputEvent e) {
-  // Stable insertion after every event of the same or an earlier frame.
+  // In order (the usual case): appended. Otherwise inserted after every event of the same or an
+  // earlier frame, so events of one frame keep the order they were added in.
+  if (unsorted_ || events_.empty() || events_.back().frame <= e.frame) {
+    events_.push_back(e);
+    return;
+  }
   auto it = std::upper_bound(events_.begin(), events_.end(), e.frame,
                              [](long f, const ScriptedInputEvent& x) { return f < x.frame; });
   events_.insert(it, e);
@@ -119,7 +126,10 @@ long InputScript::lastFrame() const {
 }
 
 bool InputScript::parse(std::string_view text, InputScript& out, std::string* error) {
+  // Events are appended as read and sorted once at the end (a stable sort, so the events of one frame
+  // keep their order): inserting each in place is quadratic for a script written backwards.
   InputScript result;
+  result.unsorted_ = true;
   TextLines lines(text);
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(lines.number()) + ": " + why;
@@ -132,7 +142,7 @@ bool InputScript::parse(std::string_view text, InputScript& out, std::string* er
     if (w.empty()) continue;
     if (w.size() < 4) return fail("expected <frame> <device> <target> <what>");
     long frame = 0;
-    if (!parseLong(w[0], frame, 0, kMaxFrame)) return fail("bad frame number \"" + std::string(w[0]) + "\"");
+    if (!parseLong(w[0], frame, 0, kMaxFrame)) return fail("bad frame number " + excerpt(w[0]));
     const std::string_view device = w[1];
     const std::string_view what = w[3];
 
@@ -144,14 +154,14 @@ bool InputScript::parse(std::string_view text, InputScript& out, std::string* er
       Action a = Action::Left;
       if (device == "key") {
         k = keyFromName(name);
-        if (k == Key::Unknown) return fail("no key named \"" + name + "\"");
+        if (k == Key::Unknown) return fail("no key named " + excerpt(name));
       } else if (!actionFromName(name, a)) {
-        return fail("no action named \"" + name + "\"");
+        return fail("no action named " + excerpt(name));
       }
       long hold = -1;
       bool down = false;
       if (what == "down" || what == "up") {
-        if (w.size() != 4) return fail("unexpected words after \"" + std::string(what) + "\"");
+        if (w.size() != 4) return fail("unexpected words after " + excerpt(what));
         down = what == "down";
       } else if (what == "tap") {
         if (w.size() != 4) return fail("unexpected words after \"tap\"");
@@ -159,7 +169,7 @@ bool InputScript::parse(std::string_view text, InputScript& out, std::string* er
       } else if (what == "hold") {
         if (w.size() != 5 || !parseLong(w[4], hold, 0, kMaxFrame)) return fail("\"hold\" needs a number of frames");
       } else {
-        return fail("expected down, up, tap or hold, not \"" + std::string(what) + "\"");
+        return fail("expected down, up, tap or hold, not " + excerpt(what));
       }
       if (device == "key") {
         if (hold >= 0) {
@@ -174,7 +184,7 @@ bool InputScript::parse(std::string_view text, InputScript& out, std::string* er
       }
     } else if (device == "pointer") {
       long id = 0;
-      if (!parseLong(w[2], id, 0, kMaxPointerId)) return fail("bad pointer id \"" + std::string(w[2]) + "\"");
+      if (!parseLong(w[2], id, 0, kMaxPointerId)) return fail("bad pointer id " + excerpt(w[2]));
       Vec2 p;
       if (w.size() != 6 || !parseFloat(w[4], p.x) || !parseFloat(w[5], p.y)) {
         return fail("pointer events need an x and a y");
@@ -186,26 +196,27 @@ bool InputScript::parse(std::string_view text, InputScript& out, std::string* er
       } else if (what == "up") {
         result.pointerUp(frame, static_cast<int>(id), p);
       } else {
-        return fail("expected down, move or up, not \"" + std::string(what) + "\"");
+        return fail("expected down, move or up, not " + excerpt(what));
       }
     } else {
-      return fail("expected key, action or pointer, not \"" + std::string(device) + "\"");
+      return fail("expected key, action or pointer, not " + excerpt(device));
     }
   }
+  std::stable_sort(result.events_.begin(), result.events_.end(),
+                   [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+  result.unsorted_ = false;
   out = std::move(result);
   return true;
 }
 
 bool InputScript::loadFile(const std::string& path, InputScript& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::error("[input] cannot read input script " + path);
+  std::string text, why;
+  if (!readRegularFile(path, kMaxScriptBytes, text, why)) {
+    Log::error("[input] cannot read input script " + path + ": " + why);
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   std::string error;
-  if (!parse(ss.str(), out, &error)) {
+  if (!parse(text, out, &error)) {
     Log::error("[input] " + path + ", " + error);
     return false;
   }

@@ -316,6 +316,12 @@ void Input::handleSdlEvent(const void* sdlEvent) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID && ev.type == SDL_MOUSEBUTTONDOWN) {
+        // No pointer of its own (the finger is one), but it says a touch happened.
+        InputEvent touch;
+        touch.type = InputEvent::Type::TouchMouse;
+        detail::queueEvent(touch);
+      }
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
       queuePointer(0, {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
                    ev.type == SDL_MOUSEBUTTONDOWN);

@@ -24,7 +24,7 @@ inline uint64_t makeSource(SourceKind kind, uint32_t device, uint8_t control) {
 }
 
 struct InputEvent {
-  enum class Type : uint8_t { Key, Source, PointerDown, PointerMove, PointerUp, ReleaseAll, GamepadRemoved };
+  enum class Type : uint8_t { Key, Source, PointerDown, PointerMove, PointerUp, ReleaseAll, GamepadRemoved, TouchMouse };
   Type type = Type::Key;
   Key key = Key::Unknown;
   bool down = false;
@@ -51,6 +51,7 @@ struct InputState {
   std::array<ActionState, kActionCount> actions{};
   std::array<std::vector<Key>, kActionCount> bindings{};
   std::vector<Pointer> pointers;  // sorted by id
+  bool touchMouseThisFrame = false;  // a mouse press SDL made from a touch came in this frame
   std::vector<InputEvent> queue;
   std::vector<std::pair<int64_t, int>> fingers;  // SDL finger id -> pointer id
   std::vector<GamepadState> gamepads;

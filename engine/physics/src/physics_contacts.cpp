@@ -36,30 +36,29 @@ void forEachReceiver(Collider2D& self, int& depth, F&& fn) {
   --depth;
 }
 
-class TriggerQuery final : public b2QueryCallback {
- public:
-  TriggerQuery(const uint32_t* masks, Collider2D* self, b2Fixture* fixture, std::vector<PhysicsCore::Found>& out)
-      : masks_(masks), self_(self), fixture_(fixture), body_(fixture->GetBody()), out_(out) {}
+bool onStaticBody(const b2Fixture* f) {
+  return f->GetBody()->GetType() == b2_staticBody;
+}
 
+// Calls `fn` on every fixture whose box in the broadphase overlaps `box`.
+template <class F>
+class BoxQuery final : public b2QueryCallback {
+ public:
+  explicit BoxQuery(F& fn) : fn_(fn) {}
   bool ReportFixture(b2Fixture* f) override {
-    if (f == fixture_) return true;
-    const b2Body* fb = f->GetBody();
-    if (fb == body_ || fb->GetType() == b2_dynamicBody) return true;  // dynamic pairs come from Box2D
-    Collider2D* other = PhysicsCore::colliderOf(f);
-    if (other->gameObject().removed()) return true;
-    if (!((masks_[PhysicsCore::layerOf(*self_)] >> PhysicsCore::layerOf(*other)) & 1u)) return true;
-    if (!shapesOverlap(fixture_, f)) return true;
-    out_.push_back(PhysicsCore::makeFound(self_, other, true, nullptr));
+    fn_(f);
     return true;
   }
 
  private:
-  const uint32_t* masks_;
-  Collider2D* self_;
-  b2Fixture* fixture_;
-  const b2Body* body_;
-  std::vector<PhysicsCore::Found>& out_;
+  F& fn_;
 };
+
+template <class F>
+void queryBox(b2World& world, const b2AABB& box, F&& fn) {
+  BoxQuery<std::remove_reference_t<F>> q(fn);
+  world.QueryAABB(&q, box);
+}
 
 }  // namespace
 
@@ -154,15 +153,81 @@ void PhysicsCore::gatherPairs() {
       current_.end());
 }
 
+bool PhysicsCore::layersMeet(const Collider2D& trigger, const Collider2D& other) const {
+  return (masks_[trigger.layer_] >> other.layer_) & 1u;
+}
+
 void PhysicsCore::queryStaticTriggers() {
   // Box2D pairs nothing unless one body is dynamic; triggers still meet kinematic and static colliders.
+  // A trigger judges an overlap from its own side: two triggers that meet judge it once each.
+  refreshStaticPairs();
+  for (const StaticPair& p : staticPairs_) {
+    if (p.self->gameObject().removed() || p.other->gameObject().removed()) continue;
+    current_.push_back(makeFound(p.self, p.other, true, nullptr));
+  }
+  // Pairs with a kinematic side are looked for again at every step, from that side.
   for (Collider2D* c : colliders_) {
     b2Fixture* f = c->fixture_;
-    if (!f || !f->IsSensor()) continue;
-    if (f->GetBody()->GetType() == b2_dynamicBody || c->gameObject().removed()) continue;
-    TriggerQuery q(masks_, c, f, current_);
-    world_.QueryAABB(&q, f->GetAABB(0));
+    if (!f || f->GetBody()->GetType() != b2_kinematicBody || c->gameObject().removed()) continue;
+    const b2Body* body = f->GetBody();
+    const bool trigger = f->IsSensor();
+    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+      const b2Body* gb = g->GetBody();
+      if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
+      Collider2D* other = colliderOf(g);
+      if (other->gameObject().removed() || !layersMeet(*c, *other)) return;
+      if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(c, other, true, nullptr));
+      if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, c, true, nullptr));
+    });
   }
+}
+
+void PhysicsCore::refreshStaticPairs() {
+  if (staticPairsStale_) {
+    staticPairsStale_ = false;
+    for (Collider2D* c : staleStatic_) c->pairsStale_ = false;
+    staleStatic_.clear();
+    staticPairs_.clear();
+    for (Collider2D* c : colliders_) {
+      b2Fixture* f = c->fixture_;
+      if (!f || !f->IsSensor() || !onStaticBody(f)) continue;
+      const b2Body* body = f->GetBody();
+      queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+        if (g->GetBody() == body || !onStaticBody(g)) return;
+        Collider2D* other = colliderOf(g);
+        if (layersMeet(*c, *other) && shapesOverlap(f, g)) staticPairs_.push_back({c, other});
+      });
+    }
+    return;
+  }
+  if (staleStatic_.empty()) return;
+  std::erase_if(staticPairs_, [](const StaticPair& p) { return p.self->pairsStale_ || p.other->pairsStale_; });
+  for (Collider2D* c : staleStatic_) {
+    b2Fixture* f = c->fixture_;
+    if (!f || !onStaticBody(f)) continue;
+    const b2Body* body = f->GetBody();
+    const bool trigger = f->IsSensor();
+    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+      if (g->GetBody() == body || !onStaticBody(g)) return;
+      Collider2D* other = colliderOf(g);
+      if (!layersMeet(*c, *other)) return;
+      if (trigger && shapesOverlap(f, g)) staticPairs_.push_back({c, other});
+      // With another stale collider, the pair is that one's to find when it is the trigger.
+      if (g->IsSensor() && !other->pairsStale_ && shapesOverlap(g, f)) staticPairs_.push_back({other, c});
+    });
+  }
+  for (Collider2D* c : staleStatic_) c->pairsStale_ = false;
+  staleStatic_.clear();
+}
+
+void PhysicsCore::staticChanged(Collider2D& c) {
+  if (staticPairsStale_ || c.pairsStale_) return;
+  c.pairsStale_ = true;
+  staleStatic_.push_back(&c);
+}
+
+void PhysicsCore::dropStaticPairs(const Collider2D& c) {
+  std::erase_if(staticPairs_, [&c](const StaticPair& p) { return p.self == &c || p.other == &c; });
 }
 
 void PhysicsCore::diffPairs() {
@@ -174,7 +239,9 @@ void PhysicsCore::diffPairs() {
   std::vector<ContactPair> next;
   next.reserve(current_.size());
   size_t i = 0, j = 0;
-  while (i < active_.size() || j < current_.size()) {
+  for (;;) {
+    while (i < active_.size() && active_[i].ended) ++i;  // ended by a collider that left: gone
+    if (i == active_.size() && j == current_.size()) break;
     if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
       ends_.push_back(active_[i++]);
     } else if (i == active_.size() || current_[j].key < active_[i].key) {
@@ -196,38 +263,76 @@ void PhysicsCore::diffPairs() {
     }
   }
   active_.swap(next);
+  endedPairs_ = 0;
+  pairsIndexed_ = false;
   current_.clear();  // its contact pointers go stale once game code runs
 }
 
 ContactPair* PhysicsCore::findActive(const PairKey& key, size_t& hint) {
   // Reports walk their keys in the same order as `active_`: the pair is nearly always the one after
   // the last found. Keys are unique there, so a match at the hint is the one the search would find.
-  if (hint < active_.size() && active_[hint].key == key) return &active_[hint];
-  if (hint + 1 < active_.size() && active_[hint + 1].key == key) return &active_[++hint];
-  ContactPair* p = findActive(key);
-  if (p) hint = static_cast<size_t>(p - active_.data());
-  return p;
+  if (hint < active_.size() && active_[hint].key == key) return active_[hint].ended ? nullptr : &active_[hint];
+  if (hint + 1 < active_.size() && active_[hint + 1].key == key) {
+    ++hint;
+    return active_[hint].ended ? nullptr : &active_[hint];
+  }
+  auto it = std::lower_bound(active_.begin(), active_.end(), key,
+                             [](const ContactPair& p, const PairKey& k) { return p.key < k; });
+  if (it == active_.end() || it->key != key) return nullptr;
+  hint = static_cast<size_t>(it - active_.begin());
+  return it->ended ? nullptr : &*it;
 }
 
 ContactPair* PhysicsCore::findActive(const PairKey& key) {
   auto it = std::lower_bound(active_.begin(), active_.end(), key,
                              [](const ContactPair& p, const PairKey& k) { return p.key < k; });
-  return it != active_.end() && it->key == key ? &*it : nullptr;
+  return it != active_.end() && it->key == key && !it->ended ? &*it : nullptr;
+}
+
+namespace {
+uint64_t nextSlotStamp() {
+  static uint64_t stamp = 0;  // one counter for every world, as colliders move between them
+  return ++stamp;
+}
+}  // namespace
+
+void PhysicsCore::indexPairs() {
+  // Each collider learns where its pairs are, in the order of `active_`. Built at the first end of
+  // contacts after a step, so steps where nothing leaves pay nothing for it.
+  pairsIndexed_ = true;
+  slotStamp_ = nextSlotStamp();
+  auto add = [this](Collider2D& c, uint32_t i) {
+    if (c.pairStamp_ != slotStamp_) {
+      c.pairStamp_ = slotStamp_;
+      c.pairSlots_.clear();
+    }
+    c.pairSlots_.push_back(i);
+  };
+  for (uint32_t i = 0; i < active_.size(); ++i) {
+    ContactPair& p = active_[i];
+    if (p.ended) continue;
+    add(*p.a, i);
+    add(*p.b, i);
+  }
 }
 
 void PhysicsCore::endContactsOf(Collider2D& c, bool report) {
-  for (auto it = active_.begin(); it != active_.end();) {
-    if (it->a != &c && it->b != &c) {
-      ++it;
-      continue;
-    }
+  if (active_.size() == endedPairs_) return;
+  if (!pairsIndexed_) indexPairs();
+  if (c.pairStamp_ != slotStamp_) return;  // touches nothing
+  for (uint32_t i : c.pairSlots_) {
+    ContactPair& p = active_[i];
+    if (p.ended) continue;
     // Solid contacts have no end report. Only a side that had its begin gets the end.
-    if (report && it->key.trigger) {
-      if (it->enteredA) pendingExits_.push_back({Ref<Collider2D>(it->a), Ref<Collider2D>(it->b)});
-      if (it->enteredB) pendingExits_.push_back({Ref<Collider2D>(it->b), Ref<Collider2D>(it->a)});
+    if (report && p.key.trigger) {
+      if (p.enteredA) pendingExits_.push_back({Ref<Collider2D>(p.a), Ref<Collider2D>(p.b)});
+      if (p.enteredB) pendingExits_.push_back({Ref<Collider2D>(p.b), Ref<Collider2D>(p.a)});
     }
-    it = active_.erase(it);
+    p.ended = true;
+    ++endedPairs_;
   }
+  c.pairSlots_.clear();
+  c.pairStamp_ = 0;
 }
 
 void PhysicsCore::deliver(Collider2D& self, Hook hook, Collider2D& other) {

@@ -8,6 +8,19 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 
+#if BRICKLAND_QUIET_BOX2D_TIMER && (defined(__linux__) || defined(__APPLE__))
+// Box2D times every stage of every step for b2World::GetProfile: two clock reads per stage and per
+// island, about a hundred a step, a tenth of a level's step. Nothing here reads that profile. These
+// definitions, linked into the program, take the place of the shared library's own: the library
+// calls its timer through the program's symbol table, so its clock reads go and the step is
+// otherwise untouched. The profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0.0f;
+}
+#endif
+
 namespace engine::detail {
 
 namespace {
@@ -97,6 +110,7 @@ PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.8
 PhysicsCore::~PhysicsCore() {
   // Whatever is still registered lives on (components unregister when they go): it has moved to
   // another scene without a step in between. Hand it over to that scene's world.
+  compactRegistry();
   std::vector<Collider2D*> colliders = colliders_;
   std::vector<Rigidbody2D*> bodies = bodies_;
   active_.clear();
@@ -133,6 +147,8 @@ PhysicsCore::~PhysicsCore() {
 void PhysicsCore::addCollider(Collider2D& c) {
   if (c.core_ == this) return;
   if (c.seq_ == 0) c.seq_ = nextSequence();
+  // A collider that left may have been freed and its address given to this one.
+  if (!leftColliders_.empty()) compactRegistry();
   c.core_ = this;
   c.dirty_ = true;
   c.host_ = nullptr;
@@ -152,7 +168,11 @@ void PhysicsCore::removeCollider(Collider2D& c, bool report) {
     c.host_->massDirty_ = true;
     c.host_ = nullptr;
   }
-  eraseBySeq(colliders_, &c);
+  if (c.pairsStale_) {
+    std::erase(staleStatic_, &c);
+    c.pairsStale_ = false;
+  }
+  leftColliders_.push_back(&c);
   c.core_ = nullptr;
   // Structure first, then the reports: a receiver may re-enable this very collider.
   if (report) drainExits();
@@ -161,6 +181,7 @@ void PhysicsCore::removeCollider(Collider2D& c, bool report) {
 void PhysicsCore::addBody(Rigidbody2D& rb) {
   if (rb.core_ == this) return;
   if (rb.seq_ == 0) rb.seq_ = nextSequence();
+  if (!leftBodies_.empty()) compactRegistry();
   rb.core_ = this;
   insertBySeq(bodies_, &rb);
   rehome_ = true;
@@ -184,10 +205,22 @@ void PhysicsCore::removeBody(Rigidbody2D& rb, bool report) {
     world_.DestroyBody(rb.body_);
     rb.body_ = nullptr;
   }
-  eraseBySeq(bodies_, &rb);
+  leftBodies_.push_back(&rb);
   rb.core_ = nullptr;
   rehome_ = true;
   if (report) drainExits();
+}
+
+void PhysicsCore::compactRegistry() {
+  // Many may leave in one frame (a level unloading, a crowd switched off): one pass for them all.
+  auto drop = [](auto& list, auto& left) {
+    if (left.empty()) return;
+    std::sort(left.begin(), left.end());
+    std::erase_if(list, [&left](auto* x) { return std::binary_search(left.begin(), left.end(), x); });
+    left.clear();
+  };
+  drop(colliders_, leftColliders_);
+  drop(bodies_, leftBodies_);
 }
 
 void PhysicsCore::applyMass(Rigidbody2D& rb) {
@@ -213,6 +246,7 @@ void PhysicsCore::applyMass(Rigidbody2D& rb) {
 
 void PhysicsCore::applyBodyType(Rigidbody2D& rb) {
   if (!rb.body_) return;
+  if (rb.body_->GetType() == b2_staticBody || rb.type_ == BodyType::Static) staticPairsStale_ = true;
   rb.body_->SetType(toB2(rb.type_));
   applyMass(rb);
 }
@@ -228,6 +262,7 @@ void PhysicsCore::setLayerCollision(int a, int b, bool collide) {
     masks_[b] &= ~(1u << a);
   }
   refilterAll_ = true;
+  staticPairsStale_ = true;
 }
 
 bool PhysicsCore::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
@@ -268,7 +303,12 @@ void PhysicsCore::teleport(Rigidbody2D& rb) {
   const Vec2 p = t.position().xy();
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = rb.body_->GetPosition();
-  if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) rb.body_->SetTransform(toB2(p), a);
+  if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) {
+    rb.body_->SetTransform(toB2(p), a);
+    if (rb.body_->GetType() == b2_staticBody) {
+      for (Collider2D* c : rb.colliders_) staticChanged(*c);
+    }
+  }
   rb.syncedStamp_ = t.changeStamp();
   rb.syncedPosition_ = p;
   rb.syncedAngle_ = a;
@@ -279,7 +319,10 @@ void PhysicsCore::teleportOwn(Collider2D& c) {
   const Vec2 p = t.position().xy();
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = c.ownBody_->GetPosition();
-  if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) c.ownBody_->SetTransform(toB2(p), a);
+  if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) {
+    c.ownBody_->SetTransform(toB2(p), a);
+    staticChanged(c);
+  }
 }
 
 Rigidbody2D* PhysicsCore::findHost(const Collider2D& c) const {
@@ -294,6 +337,10 @@ Rigidbody2D* PhysicsCore::findHost(const Collider2D& c) const {
 
 void PhysicsCore::destroyFixture(Collider2D& c) {
   if (!c.fixture_) return;
+  if (c.fixture_->GetBody()->GetType() == b2_staticBody) {
+    dropStaticPairs(c);
+    staticChanged(c);
+  }
   // Box2D ends the fixture's contacts here (EndContact is not listened to; pairs are diffed).
   c.fixture_->GetBody()->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
@@ -371,6 +418,7 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   c.layer_ = c.gameObject().layer();
   c.fixture_ = body->CreateFixture(&def);
   c.dirty_ = false;
+  if (body->GetType() == b2_staticBody) staticChanged(c);
   if (c.host_) c.host_->massDirty_ = true;
 }
 
@@ -395,6 +443,7 @@ void PhysicsCore::migrate() {
 }
 
 void PhysicsCore::flush() {
+  compactRegistry();
   bool foreign = false;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->gameObject().scene() != &scene_) {
@@ -443,13 +492,17 @@ void PhysicsCore::flush() {
     if (c->fixture_ && (c->layer_ != obj.layer() || refilter)) {
       c->layer_ = obj.layer();
       c->fixture_->Refilter();
+      if (c->fixture_->GetBody()->GetType() == b2_staticBody) staticChanged(*c);
     }
     c->syncedStamp_ = stamp;
   }
   for (Rigidbody2D* rb : bodies_) {
     if (rb->massDirty_) applyMass(*rb);
   }
-  if (foreign) migrate();
+  if (foreign) {
+    migrate();
+    compactRegistry();
+  }
 }
 
 void PhysicsCore::writeBack() {

@@ -4,9 +4,14 @@
 // Invariants:
 // - Game code never runs while the b2World is locked: Box2D callbacks only record, reports go out
 //   after b2World::Step returns.
-// - `active_` holds every touching pair from the last step, sorted by key, and only pairs whose two
-//   colliders are registered. Disabling or removing a collider takes its pairs out at once.
+// - `active_` holds every touching pair from the last step, sorted by key. Disabling or removing a
+//   collider ends its pairs at once: they stay in place, flagged `ended`, until the next step drops
+//   them; only pairs not ended name two registered colliders.
+// - `colliders_` and `bodies_` also hold the ones in `leftColliders_` / `leftBodies_` (unregistered
+//   since, perhaps freed) until compactRegistry(); every walk over them comes after it.
 // - A collider is registered (core_ set) exactly while it is enabled on an active object.
+// - `staticPairs_` holds every overlapping (trigger, other) pair of fixtures on two static bodies,
+//   except those of colliders in `staleStatic_`; it never names a collider without a fixture.
 
 #include <box2d/box2d.h>
 
@@ -51,6 +56,7 @@ struct ContactPair {
   Collider2D* b = nullptr;
   bool enteredA = false;  // the side received its begin report
   bool enteredB = false;
+  bool ended = false;  // its collider left: no longer touching, dropped at the next step
 };
 
 class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
@@ -83,9 +89,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers);
   std::vector<Collider2D*> overlapBox(Vec2 center, Vec2 size, uint32_t layerMask, bool includeTriggers);
   std::vector<ColliderOutline> outlines();
-  size_t bodyCount() const { return bodies_.size(); }
-  size_t colliderCount() const { return colliders_.size(); }
-  size_t touchingPairCount() const { return active_.size(); }
+  size_t bodyCount() const { return bodies_.size() - leftBodies_.size(); }
+  size_t colliderCount() const { return colliders_.size() - leftColliders_.size(); }
+  size_t touchingPairCount() const { return active_.size() - endedPairs_; }
 
   // b2ContactFilter: the layer matrix.
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
@@ -151,6 +157,11 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   // contacts
   void gatherPairs();
   void queryStaticTriggers();
+  void refreshStaticPairs();
+  // The fixture on a static body was made, moved, refiltered or destroyed: its kept pairs go stale.
+  void staticChanged(Collider2D& c);
+  void dropStaticPairs(const Collider2D& c);
+  bool layersMeet(const Collider2D& trigger, const Collider2D& other) const;
   void diffPairs();
   void dispatch();
   CollisionData collisionFor(const Found& f);
@@ -158,6 +169,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   // The same, trying the pair at `hint` and the one after it first; `hint` becomes the found index.
   ContactPair* findActive(const PairKey& key, size_t& hint);
   void endContactsOf(Collider2D& c, bool report);
+  void indexPairs();
+  // Drops the colliders and bodies that left from the registered lists, in one pass.
+  void compactRegistry();
   void deliver(Collider2D& self, Hook hook, Collider2D& other);
   void deliverCollision(Collider2D& self, Collider2D& other, const CollisionData& d, bool selfIsA);
   void drainExits();
@@ -170,9 +184,23 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
 
   std::vector<Collider2D*> colliders_;  // registered, by sequence number
   std::vector<Rigidbody2D*> bodies_;    // registered, by sequence number
+  std::vector<Collider2D*> leftColliders_;
+  std::vector<Rigidbody2D*> leftBodies_;
 
   std::vector<ContactPair> active_;
+  size_t endedPairs_ = 0;
+  bool pairsIndexed_ = false;  // the colliders' pairSlots_ point into active_
+  uint64_t slotStamp_ = 0;
   std::vector<Found> current_;
+  // Trigger pairs between two static bodies do not change until one of them does: kept from step to
+  // step, and found again only for the colliders that changed. `self` is the trigger.
+  struct StaticPair {
+    Collider2D* self;
+    Collider2D* other;
+  };
+  std::vector<StaticPair> staticPairs_;
+  std::vector<Collider2D*> staleStatic_;
+  bool staticPairsStale_ = true;  // all of them are found again
   std::vector<BeginRecord> records_;
   std::vector<BeginEvent> begins_;
   std::vector<CollisionData> collisions_;

@@ -192,6 +192,7 @@ std::vector<Collider2D*> PhysicsCore::overlapBox(Vec2 center, Vec2 size, uint32_
 }
 
 std::vector<ColliderOutline> PhysicsCore::outlines() {
+  compactRegistry();
   std::vector<ColliderOutline> out;
   out.reserve(colliders_.size());
   for (const Collider2D* c : colliders_) {

@@ -7,6 +7,7 @@ namespace {
 struct State {
   SystemServices::UrlOpener opener;
   SystemServices::KeepAwake keepAwake;
+  SystemServices::FullscreenHandler fullscreen;
   bool keepOn = false;
   std::string appId = SystemServices::kDefaultApplicationId;
 };
@@ -40,6 +41,24 @@ const std::string& SystemServices::applicationId() {
 }
 void SystemServices::setApplicationId(std::string id) {
   state().appId = std::move(id);
+}
+
+bool SystemServices::canSetFullscreen() {
+  return state().fullscreen.get && state().fullscreen.set;
+}
+
+bool SystemServices::fullscreen() {
+  return canSetFullscreen() && state().fullscreen.get();
+}
+
+bool SystemServices::setFullscreen(bool on) {
+  if (!canSetFullscreen()) return false;
+  if (state().fullscreen.get() == on) return true;
+  return state().fullscreen.set(on);
+}
+
+void SystemServices::setFullscreenHandler(FullscreenHandler handler) {
+  state().fullscreen = std::move(handler);
 }
 
 void SystemServices::setUrlOpener(UrlOpener opener) {

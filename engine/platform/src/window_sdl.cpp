@@ -27,6 +27,10 @@ class WindowBackend final : public DisplayBackend {
     // The desktop's ways of opening an address and of keeping the screen on.
     SystemServices::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     SystemServices::setKeepAwakeHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+    SystemServices::setFullscreenHandler({[this] { return isFullscreen(); }, [this](bool on) {
+                                            if (on != isFullscreen()) return toggleFullscreen();
+                                            return true;
+                                          }});
     if (SystemServices::keepScreenOn()) {
       SDL_DisableScreenSaver();
     } else {
@@ -36,6 +40,7 @@ class WindowBackend final : public DisplayBackend {
   ~WindowBackend() override {
     SystemServices::setUrlOpener(nullptr);
     SystemServices::setKeepAwakeHandler(nullptr);
+    SystemServices::setFullscreenHandler({});
     if (detail::currentTarget() == target_.get()) detail::setCurrentTarget(nullptr);
     target_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -117,12 +122,17 @@ class WindowBackend final : public DisplayBackend {
     if (Engine::exists()) Engine::current().applicationPause(paused);
   }
 
-  void toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  bool isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+  bool toggleFullscreen() {
+    const bool full = isFullscreen();
+    bool ok = true;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       Log::warning(std::string("[window] cannot switch fullscreen: ") + SDL_GetError());
+      ok = false;
     }
     updateSize();
+    return ok;
   }
 
   void updateSize() {

@@ -91,7 +91,7 @@ void physicsOutlines(std::vector<Graphics::DebugRect>& out) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
         hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
       }
-      Color colour = o.trigger ? Color{1, 0.85f, 0.1f, 1}
+      Color colour = o.trigger                           ? Color{1, 0.85f, 0.1f, 1}
                      : o.bodyType == BodyType::Dynamic   ? Color{0.2f, 1, 0.3f, 1}
                      : o.bodyType == BodyType::Kinematic ? Color{0.2f, 0.8f, 1, 1}
                                                          : Color{1, 0.3f, 0.3f, 1};
@@ -129,7 +129,9 @@ void Graphics::ensureInstalled() {
   Engine::current().hooks().draw.push_back([token] { Graphics::drawFrame(); });
 }
 
-bool Graphics::hasTarget() { return detail::currentTarget() != nullptr; }
+bool Graphics::hasTarget() {
+  return detail::currentTarget() != nullptr;
+}
 
 void Graphics::addScreenPass(int order, const char* id, ScreenPass pass) {
   auto& list = passes();
@@ -138,10 +140,18 @@ void Graphics::addScreenPass(int order, const char* id, ScreenPass pass) {
   std::stable_sort(list.begin(), list.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
 }
 
-void Graphics::setDebugSource(DebugSource source) { g_debugSource = std::move(source); }
-void Graphics::setDebugDraw(bool on) { g_debugDraw = on; }
-bool Graphics::debugDraw() { return g_debugDraw; }
-Graphics::FrameStats Graphics::lastFrameStats() { return g_stats; }
+void Graphics::setDebugSource(DebugSource source) {
+  g_debugSource = std::move(source);
+}
+void Graphics::setDebugDraw(bool on) {
+  g_debugDraw = on;
+}
+bool Graphics::debugDraw() {
+  return g_debugDraw;
+}
+Graphics::FrameStats Graphics::lastFrameStats() {
+  return g_stats;
+}
 
 void Graphics::drawFrame() {
   detail::RenderTarget* target = detail::currentTarget();
@@ -154,10 +164,17 @@ void Graphics::drawFrame() {
   g_stats = {};
 
   // Drawables this frame. Copy first: a draw call must not change the registry under us, and
-  // isVisible() is reset for everything.
+  // isVisible() is reset for everything judged. Drawing judges everything; a stage that draws
+  // nothing judges only what asks for a verdict (Renderer2D::isVisible).
+  const uint64_t stage = ++detail::drawingStage();
+  std::vector<Rect>& views = detail::lastViews();
+  views.clear();
+  for (Camera* cam : Camera::allCameras()) views.push_back(cam->viewRect());
   std::vector<Renderer2D*> live;
   live.reserve(detail::liveRenderers().size());
   for (Renderer2D* r : detail::liveRenderers()) {
+    if (!target && !r->wantsVerdict()) continue;
+    r->judged(stage);
     r->setVisibleFlag(false);
     const auto& st = r->engineState();
     if (st.created && !st.removed && r->isActiveAndEnabled()) live.push_back(r);
@@ -186,7 +203,7 @@ void Graphics::drawFrame() {
     drawDebug(ctx);
   }
   for (Renderer2D* r : live) {
-    if (!r->isVisible()) ++g_stats.renderersCulled;
+    if (!r->visibleFlag()) ++g_stats.renderersCulled;
   }
 
   if (target) target->setClip(std::nullopt);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace engine {
 class Renderer2D;
 
@@ -12,5 +14,8 @@ std::vector<Renderer2D*>& liveRenderers();
 void registerRenderer(Renderer2D& r);
 void unregisterRenderer(Renderer2D& r);
 uint64_t& sortingLayersGeneration();
+// The drawing stages run so far, and the camera views of the last one.
+uint64_t& drawingStage();
+std::vector<Rect>& lastViews();
 }  // namespace detail
 }  // namespace engine

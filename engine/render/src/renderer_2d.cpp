@@ -28,6 +28,16 @@ void unregisterRenderer(Renderer2D& r) {
   r.registryIndex = SIZE_MAX;
 }
 
+uint64_t& drawingStage() {
+  static uint64_t stage = 0;
+  return stage;
+}
+
+std::vector<Rect>& lastViews() {
+  static std::vector<Rect> views;
+  return views;
+}
+
 uint64_t& sortingLayersGeneration() {
   static uint64_t generation = 1;
   return generation;
@@ -44,7 +54,31 @@ Renderer2D::Renderer2D() : serial_(g_nextSerial++) {
   Graphics::ensureInstalled();
 }
 
-Renderer2D::~Renderer2D() { detail::unregisterRenderer(*this); }
+Renderer2D::~Renderer2D() {
+  detail::unregisterRenderer(*this);
+}
+
+bool Renderer2D::isVisible() const {
+  const uint64_t stage = detail::drawingStage();
+  askedStage_ = stage;
+  if (judgedStage_ != 0 && judgedStage_ != stage) {
+    // Passed over by the last stage: judged now, against its views.
+    judgedStage_ = stage;
+    visible_ = false;
+    const auto& st = engineState();
+    if (st.created && !st.removed && isActiveAndEnabled()) {
+      const Rect b = bounds();
+      for (const Rect& v : detail::lastViews()) {
+        // As Camera::sees: touching edges count.
+        if (b.x <= v.x + v.width && v.x <= b.x + b.width && b.y <= v.y + v.height && v.y <= b.y + b.height) {
+          visible_ = true;
+          break;
+        }
+      }
+    }
+  }
+  return visible_;
+}
 
 void Renderer2D::setSortingLayerName(std::string name) {
   sortingLayerName_ = std::move(name);

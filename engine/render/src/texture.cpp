@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
 
@@ -93,22 +94,69 @@ void Texture::setPixel(int x, int y, Rgba8 c) {
   ++version_;
 }
 
-bool Texture::savePng(const std::string& filePath) const {
+namespace {
+
+// An SDL stream that appends everything written to a string (SDL has no growing memory stream).
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->hidden.unknown.data2 = nullptr;
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only the position queries a writer makes: where am I, and the end.
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+    return SDL_SetError("seek not supported");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool Texture::encodePng(std::string& out, std::string& why) const {
+  out.clear();
   if (width_ == 0 || height_ == 0) {
-    Log::error("[render] cannot save an empty picture to " + filePath);
+    why = "the picture is empty";
     return false;
   }
-  // The surface borrows our pixels; IMG_SavePNG only reads them.
+  // The surface borrows our pixels; IMG_SavePNG_RW only reads them.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
                                                       width_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
-    Log::error(std::string("[render] cannot wrap pixels: ") + SDL_GetError());
+    why = std::string("cannot wrap the pixels: ") + SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(s, filePath.c_str()) == 0;
+  SDL_RWops* rw = stringWriter(out);
+  const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0 && !out.empty();
   SDL_FreeSurface(s);
-  if (!ok) Log::error("[render] cannot write " + filePath + ": " + IMG_GetError());
+  if (!ok) {
+    why = std::string("PNG encoding failed: ") + IMG_GetError();
+    out.clear();
+  }
   return ok;
+}
+
+bool Texture::savePng(const std::string& filePath, std::string* why) const {
+  std::string png, reason;
+  if (!encodePng(png, reason) || !writeFileReplacing(filePath, png, reason)) {
+    Log::error("[render] cannot write " + filePath + ": " + reason);
+    if (why) *why = reason;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

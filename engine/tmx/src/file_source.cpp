@@ -1,6 +1,5 @@
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/storage/resources.h"
 #include "engine/tmx/tmx_reader.h"
@@ -51,11 +50,16 @@ std::optional<std::string> DirectorySource::resolve(std::string_view folder, std
 std::optional<std::string> DirectorySource::read(std::string_view path) const {
   const std::filesystem::path rel(path);
   if (rel.is_absolute()) return std::nullopt;
-  std::ifstream in(dir_ / rel, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Maps and tilesets from disk are outside input: regular files of a sane size only (a FIFO or
+  // /dev/zero in their place must neither block nor grow without end).
+  std::string text, why;
+  const std::filesystem::path file = dir_ / rel;
+  if (!readRegularFile(file, kMaxMapBytes, text, why)) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) Log::error("[tmx] cannot read " + file.string() + ": " + why);
+    return std::nullopt;
+  }
+  return text;
 }
 
 bool DirectorySource::exists(std::string_view path) const {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/core/excerpt.h"
 #include "engine/tmx/tmx_reader.h"
 
 namespace engine::tmx {
@@ -83,7 +84,7 @@ class Parser {
     }
     int64_t v = 0;
     if (!toInt(a.value(), v)) {
-      return fail(where + "attribute " + name + " is not an integer: \"" + a.value() + "\"");
+      return fail(where + "attribute " + name + " is not an integer: " + excerpt(a.value()));
     }
     if (v < lo || v > hi) {
       return fail(where + "attribute " + name + " is out of range: " + a.value());
@@ -104,7 +105,7 @@ class Parser {
       out = fallback;
       return true;
     }
-    if (!toFloat(a.value(), out)) return fail(where + "attribute " + name + " is not a number: \"" + a.value() + "\"");
+    if (!toFloat(a.value(), out)) return fail(where + "attribute " + name + " is not a number: " + excerpt(a.value()));
     return true;
   }
 
@@ -176,7 +177,7 @@ class Parser {
       imageFolder = std::filesystem::path(*path).parent_path().generic_string();
     }
     t.name = node.attribute("name").value();
-    const std::string where = "tileset \"" + t.name + "\": ";
+    const std::string where = "tileset " + excerpt(t.name) + ": ";
     if (!intAttr(node, "tilewidth", 1, kMaxDimension, 0, t.tileWidth, where) ||
         !intAttr(node, "tileheight", 1, kMaxDimension, 0, t.tileHeight, where) ||
         !intAttr(node, "spacing", 0, kMaxDimension, 0, t.spacing, where) ||
@@ -198,8 +199,9 @@ class Parser {
     if (t.imageWidth == 0 || t.imageHeight == 0) return fail(where + "the picture needs its width and height");
     if (files_) {
       auto path = files_->resolve(imageFolder, src);
-      if (!path) return fail(where + "picture \"" + src + "\": the path is refused (absolute or outside the assets)");
-      if (!files_->exists(*path)) return fail(where + "picture \"" + src + "\" not found (" + *path + ")");
+      if (!path)
+        return fail(where + "picture " + excerpt(src) + ": the path is refused (absolute or outside the assets)");
+      if (!files_->exists(*path)) return fail(where + "picture " + excerpt(src) + " not found (" + *path + ")");
       t.image = *path;
     } else {
       t.image = src;
@@ -241,7 +243,7 @@ class Parser {
   bool parseTileLayer(const pugi::xml_node& n, Vec2 groupOffset, bool groupVisible) {
     TileLayer l;
     l.name = n.attribute("name").value();
-    const std::string where = "layer \"" + l.name + "\": ";
+    const std::string where = "layer " + excerpt(l.name) + ": ";
     int vis = 1;
     Vec2 off{};
     if (!intAttr(n, "id", 0, INT32_MAX, 0, l.id, where) ||
@@ -283,7 +285,7 @@ class Parser {
         int64_t gid = 0;
         const pugi::xml_attribute a = t.attribute("gid");
         if (a && (!toInt(a.value(), gid) || gid < 0 || gid > UINT32_MAX)) {
-          return fail(where + "tile id is not a number: \"" + a.value() + "\"");
+          return fail(where + "tile id is not a number: " + excerpt(a.value()));
         }
         cells.push_back(static_cast<uint32_t>(gid));
       }
@@ -400,7 +402,7 @@ class Parser {
   bool parseObjectLayer(const pugi::xml_node& n, bool groupVisible) {
     ObjectLayer l;
     l.name = n.attribute("name").value();
-    const std::string where = "layer \"" + l.name + "\": ";
+    const std::string where = "layer " + excerpt(l.name) + ": ";
     int vis = 1;
     if (!intAttr(n, "id", 0, INT32_MAX, 0, l.id, where) || !intAttr(n, "visible", 0, 1, 1, vis, where)) return false;
     l.visible = groupVisible && vis;
@@ -413,11 +415,11 @@ class Parser {
       const pugi::xml_attribute idAttr = o.attribute("id");
       int64_t id = 0;
       if (idAttr && (!toInt(idAttr.value(), id) || id < 0 || id > INT32_MAX)) {
-        return fail("object \"" + std::string(idAttr.value()) + "\" in layer \"" + l.name +
-                    "\": the id is not an integer");
+        return fail("object " + excerpt(idAttr.value()) + " in layer " + excerpt(l.name) +
+                    ": the id is not an integer");
       }
       obj.id = static_cast<int>(id);
-      const std::string owhere = "object " + std::to_string(obj.id) + " in layer \"" + l.name + "\": ";
+      const std::string owhere = "object " + std::to_string(obj.id) + " in layer " + excerpt(l.name) + ": ";
       float x = 0, y = 0, w = 0, h = 0;
       int64_t gid = 0;
       int ovis = 1;
@@ -476,7 +478,7 @@ class Parser {
       for (size_t i = 0; i < l.cells.size(); ++i) {
         const uint32_t gid = l.cells[i] & ~kFlagMask;
         if (gid != 0 && !map_->tilesetFor(gid)) {
-          return fail("layer \"" + l.name + "\": tile id " + std::to_string(gid) + " at column " +
+          return fail("layer " + excerpt(l.name) + ": tile id " + std::to_string(gid) + " at column " +
                       std::to_string(i % l.width) + ", row " + std::to_string(i / l.width) + " belongs to no tileset");
         }
       }

@@ -28,7 +28,7 @@ void Image::drawInterface(detail::InterfaceDrawContext& context) {
     const float w = sr.width * k, h = sr.height * k;
     box = {box.x + (box.width - w) * 0.5f, box.y + (box.height - h) * 0.5f, w, h};
   }
-  context.drawSprite(shown, box, c);
+  context.drawSprite(shown, box, c, flipX);
 }
 
 }  // namespace engine

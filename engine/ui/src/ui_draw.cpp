@@ -19,8 +19,8 @@ Rect InterfaceDrawContext::toPixels(const Rect& r) const {
   return {r.x * scale_, screenHeight_ - (r.y + r.height) * scale_, r.width * scale_, r.height * scale_};
 }
 
-void InterfaceDrawContext::drawSprite(const Sprite& sprite, const Rect& canvasRect, Color color) {
-  if (const Texture* tex = sprite.texture()) target_.drawTexture(*tex, sprite.rect(), toPixels(canvasRect), color, false, false);
+void InterfaceDrawContext::drawSprite(const Sprite& sprite, const Rect& canvasRect, Color color, bool flipX) {
+  if (const Texture* tex = sprite.texture()) target_.drawTexture(*tex, sprite.rect(), toPixels(canvasRect), color, flipX, false);
 }
 
 void InterfaceDrawContext::fillRect(const Rect& canvasRect, Color color) { target_.fillRect(toPixels(canvasRect), color); }

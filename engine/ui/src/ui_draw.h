@@ -21,7 +21,7 @@ class InterfaceDrawContext {
   // Canvas units (origin bottom-left) to window pixels (origin top-left).
   Rect toPixels(const Rect& canvasRect) const;
   float scale() const { return scale_; }
-  void drawSprite(const Sprite& sprite, const Rect& canvasRect, Color color);
+  void drawSprite(const Sprite& sprite, const Rect& canvasRect, Color color, bool flipX = false);
   void fillRect(const Rect& canvasRect, Color color);
   // A texture at a pixel rectangle of the window.
   void drawTexturePixels(const Texture& texture, const Rect& px, Color color);

@@ -11,8 +11,8 @@ constexpr const char* kTag = "[OrbSDKInterfaceAndroid] ";
 
 std::string positionJson(float x, float y) {
   nlohmann::ordered_json j;
-  j["PosX"] = x;
-  j["PosY"] = y;
+  j["PosX"] = QJson::Float(x);
+  j["PosY"] = QJson::Float(y);
   return QJson::Dump(j);
 }
 }  // namespace

@@ -95,7 +95,7 @@ float H5AudioScriptBackend::GetClipLength(const std::string& url) {
 void H5AudioScriptBackend::SetVolume(const std::string& url, float volume) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   body[H5AudioStrings::url] = url;
-  body[H5AudioStrings::volume] = volume;
+  body[H5AudioStrings::volume] = QJson::Float(volume);
   send(H5AudioStrings::SET_VOLUME, body);
 }
 
@@ -125,7 +125,7 @@ void H5AudioScriptBackend::PlayBgm(const std::string& url) {
 void H5AudioScriptBackend::Seek(const std::string& url, float position) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   body[H5AudioStrings::url] = url;
-  body[H5AudioStrings::position] = position;
+  body[H5AudioStrings::position] = QJson::Float(position);
   send(H5AudioStrings::SEEK, body);
 }
 

@@ -89,7 +89,7 @@ std::string QGPCloudArchive::SERVER_URL() {
 }
 
 void QGPCloudArchive::Initialize(int64_t userid, const std::string& userToken, SdkAction onSyncBegin,
-                                 SdkAction onSyncEnd) {
+                                 SyncEndAction onSyncEnd) {
   _userid = userid;
   _userToken = userToken;
   _onSyncBegin = std::move(onSyncBegin);
@@ -114,17 +114,26 @@ void QGPCloudArchive::Api(const std::string& route, const nlohmann::ordered_json
   body["user_id"] = _userid;
   body["user_token"] = _userToken;
   body["data"] = data;
+  engine::Ref<QGPCloudArchive> self(this);
   QGameSdk::Instance().HttpPost(
       address, QJson::Dump(body),
-      [callback, route](const HttpPostSuccessResult& r) {
-        if (!callback) return;
+      [self, callback, route](const HttpPostSuccessResult& r) {
         if (r.StateCode != 200) {
-          callback(false, "httpStatusError:" + std::to_string(r.StateCode));
+          if (callback) callback(false, "httpStatusError:" + std::to_string(r.StateCode));
           return;
         }
         const auto j = nlohmann::ordered_json::parse(r.Data, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-          engine::Log::error("[QGPCloudArchive] " + route + ": the answer is not a JSON object");
+        const bool readable = !j.is_discarded() && j.is_object();
+        // Told once when a route starts answering garbage (and once when it recovers), not per try.
+        if (QGPCloudArchive* me = self.get()) {
+          if (!readable && me->unreadableRoutes_.insert(route).second) {
+            engine::Log::error("[QGPCloudArchive] " + route + ": the answer is not a JSON object");
+          } else if (readable && me->unreadableRoutes_.erase(route) > 0) {
+            engine::Log::info("[QGPCloudArchive] " + route + ": the answers are readable again");
+          }
+        }
+        if (!callback) return;
+        if (!readable) {
           callback(false, r.Data);
           return;
         }
@@ -283,17 +292,31 @@ void QGPCloudArchive::OnSyncWorkSuccess(QGPArchiveSyncWork& work) {
   for (const QGPArchiveKeyData& sent : work.Items()) std::erase(Modifies, sent);
   if (work.WorkId() == _cacheWorkId) _cacheWorkId.clear();
   auto keep = std::exchange(_syncWork, nullptr);
-  if (_onSyncEnd) _onSyncEnd();
+  if (failedSyncs_ > 0) {
+    engine::Log::info("[QGPCloudArchive] upload batches succeed again after " + std::to_string(failedSyncs_) +
+                      " failed");
+    failedSyncs_ = 0;
+  }
+  if (_onSyncEnd) _onSyncEnd(true);
   if (std::exchange(resyncWhenDone_, false) && !Modifies.empty() && IsRunning) NewBatch();
 }
 
 void QGPCloudArchive::OnSyncWorkFail(QGPArchiveSyncWork& work) {
   if (!_syncWork || _syncWork.get() != &work) return;
-  engine::Log::warning("[QGPCloudArchive] upload batch " + work.WorkId() + " failed; retrying shortly");
+  ++failedSyncs_;
+  if (failedSyncs_ == 1) {
+    engine::Log::warning("[QGPCloudArchive] upload batch " + work.WorkId() +
+                         " failed; retrying shortly, then less often while batches fail");
+  }
+  // 3 s after the first failure, twice as long after each further one, up to the cap.
+  float wait = kRetrySeconds;
+  for (int i = 1; i < failedSyncs_ && wait < kMaxRetrySeconds; ++i) wait *= 2.0f;
+  wait = std::min(wait, kMaxRetrySeconds);
   CurrentSyncTime = std::max(CurrentSyncTime, AUTO_SYNC_TIME - 3.0f);
-  resyncWhenDone_ = false;  // the retry comes on its own, shortly
+  CurrentSyncTime = std::min(CurrentSyncTime, AUTO_SYNC_TIME - wait);
+  resyncWhenDone_ = false;  // the retry comes on its own
   auto keep = std::exchange(_syncWork, nullptr);
-  if (_onSyncEnd) _onSyncEnd();
+  if (_onSyncEnd) _onSyncEnd(false);
 }
 
 }  // namespace QGame

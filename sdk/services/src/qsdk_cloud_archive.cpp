@@ -1,5 +1,6 @@
 #include "sdk/services/qsdk_cloud_archive.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/storage/preferences.h"
 #include "sdk/qgame_sdk.h"
 #include "sdk/services/q_json.h"
@@ -52,11 +54,47 @@ engine::Routine autoUpload(QSDKCloudArchive* self, std::function<void()> tick) {
     tick();
   }
 }
+
+// What a fetch of the cloud document brought: the document (empty when the server has none), or the
+// error text of a failure. Logs the fetch's lines.
+struct Fetched {
+  bool ok = false;
+  CloudArchiveData cloud;
+  std::string err;
+};
+
+Fetched readFetch(const HttpGetSuccessResult& r) {
+  HttpGetSuccessResult shown = r;  // the body may carry secrets of its own
+  shown.Data = SecretRedactor::Body(r.Data);
+  log("拉取云存档 响应成功 res:" + SecretRedactor::Body(QJson::ToJson(shown)));
+  Fetched f;
+  if (r.StatusCode != 200) {
+    log("获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ");
+    f.err = "获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ";
+    return f;
+  }
+  try {
+    const auto rsp = QJson::FromJson<GetGameArchiveRsp>(r.Data);
+    if (!rsp.succeed) {
+      log("拉取云存档 失败 succeed=False");
+      f.err = "拉取云存档 失败 succeed=False";
+      return f;
+    }
+    // No archive on the server is a successful fetch of nothing.
+    if (rsp.data.hasArchive && !rsp.data.archive.empty()) f.cloud = QJson::FromJson<CloudArchiveData>(rsp.data.archive);
+  } catch (const std::exception& e) {
+    log(std::string("拉取云存档 解析数据失败！") + e.what());
+    f.err = "云存档解析数据失败";
+    return f;
+  }
+  f.ok = true;
+  return f;
+}
 }  // namespace
 
 void QSDKCloudArchive::Initialize(const std::string& userId, int64_t timeStamp, int64_t serviceArchiveVersion,
                                   ApiGetDelegate apiGet, ApiPostDelegate apiPost, SdkAction syncBegin,
-                                  SdkAction syncEnd) {
+                                  SyncEndDelegate syncEnd) {
   _userId = userId;
   _apiGetDelegate = std::move(apiGet);
   _apiPostDelegate = std::move(apiPost);
@@ -80,6 +118,8 @@ void QSDKCloudArchive::Initialize(const std::string& userId, int64_t timeStamp, 
       ArchiveData = CloudArchiveData{};
     }
   }
+  loadChangedKeys();
+  _modifyFlag = !changed_.empty();
   if (ArchiveData.WriteTime >= serviceArchiveVersion) {
     log("跳过存档比对 本地版本：" + std::to_string(ArchiveData.WriteTime) +
         " > 服务器版本:" + std::to_string(serviceArchiveVersion) + "...");
@@ -89,11 +129,17 @@ void QSDKCloudArchive::Initialize(const std::string& userId, int64_t timeStamp, 
   if (!routineStarted_) {
     routineStarted_ = true;
     startRoutine(autoUpload(this, [this] {
-      if (_comparisonStatus == ComparisonStatus::Success && _modifyFlag) {
-        _modifyFlag = false;
-        UploadSync();
-      }
+      if (_comparisonStatus != ComparisonStatus::Success || !_modifyFlag || uploadsInFlight_ > 0) return;
+      if (failedUploads_ > 0 && engine::Time::time() < retryAt_) return;  // backing off
+      _modifyFlag = false;
+      UploadSync();
     }));
+  }
+  // Progress of an earlier run that never reached the cloud goes up once the fetch reconciled.
+  if (_modifyFlag) {
+    log("上次运行的修改尚未上传 keys not yet uploaded: " + std::to_string(changed_.size()));
+    _modifyFlag = false;
+    UploadSync();
   }
 }
 
@@ -130,40 +176,21 @@ void QSDKCloudArchive::StartComparison() {
       [self](const HttpGetSuccessResult& r) {
         QSDKCloudArchive* me = self.get();
         if (!me) return;
-        HttpGetSuccessResult shown = r;  // the body may carry secrets of its own
-        shown.Data = SecretRedactor::Body(r.Data);
-        log("拉取云存档 响应成功 res:" + SecretRedactor::Body(QJson::ToJson(shown)));
-        if (r.StatusCode != 200) {
-          log("获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ");
-          me->comparisonDone(false, "获取云存档失败 StatusCode=" + std::to_string(r.StatusCode) + " ");
-          return;
-        }
-        GetGameArchiveRsp rsp;
-        CloudArchiveData cloud;
-        try {
-          rsp = QJson::FromJson<GetGameArchiveRsp>(r.Data);
-          if (!rsp.succeed) {
-            log("拉取云存档 失败 succeed=False");
-            me->comparisonDone(false, "拉取云存档 失败 succeed=False");
-            return;
-          }
-          // No archive on the server is a successful fetch of nothing: local data wins.
-          if (!rsp.data.hasArchive || rsp.data.archive.empty()) {
-            me->comparisonDone(true, "");
-            return;
-          }
-          cloud = QJson::FromJson<CloudArchiveData>(rsp.data.archive);
-        } catch (const std::exception& e) {
-          log(std::string("拉取云存档 解析数据失败！") + e.what());
-          me->comparisonDone(false, "云存档解析数据失败");
-          return;
-        }
-        if (me->ArchiveData.WriteTime < cloud.WriteTime) {
+        Fetched f = readFetch(r);
+        if (!f.ok) return me->comparisonDone(false, f.err);
+        if (me->ArchiveData.WriteTime < f.cloud.WriteTime) {
           log("本地版本 " + std::to_string(me->ArchiveData.WriteTime) +
-              " < 云端版本:" + std::to_string(cloud.WriteTime) + "，采用云端版本");
-          me->ArchiveData = std::move(cloud);
+              " < 云端版本:" + std::to_string(f.cloud.WriteTime) + "，采用云端版本");
+          // Keys changed here and not uploaded yet stay this device's.
+          CloudArchiveData adopted = f.cloud;
+          for (const auto& [key, count] : me->changed_) {
+            if (const ArchiveDataItem* mine = me->ArchiveData.Find(key))
+              adopted.SetItem(mine->key, mine->version, mine->content);
+          }
+          me->ArchiveData = std::move(adopted);
           me->WriteArchiveDataCache();
         }
+        me->freshCloud_ = std::move(f.cloud);
         me->comparisonDone(true, "");
       },
       [self](const std::string& error) {
@@ -176,6 +203,7 @@ void QSDKCloudArchive::comparisonDone(bool fetched, const std::string& err) {
   if (fetched) cloudFetched_ = true;
   if (!fetched) engine::Log::warning(std::string(kTag) + "cloud archive not fetched, uploads wait: " + err);
   runTasks(fetched, err);
+  freshCloud_.reset();  // later uploads fetch again
 }
 
 void QSDKCloudArchive::GetKeys(SdkResult<CloudArchiveGetKeysResult> success, SdkFail /*fail*/) {
@@ -206,6 +234,8 @@ void QSDKCloudArchive::SetData(const std::string& key, int64_t version, const st
   queue([this, key, version, content](bool, const std::string&) {
     log("SetData 成功");
     ArchiveData.SetItem(key, version, content);
+    // Marked before the value is cached: a stop between the two uploads the old value again at worst.
+    markChanged(key);
     WriteArchiveDataCache();
     _modifyFlag = true;
   });
@@ -214,44 +244,65 @@ void QSDKCloudArchive::SetData(const std::string& key, int64_t version, const st
 void QSDKCloudArchive::UploadSync() {
   if (_syncBeginDelegate) _syncBeginDelegate();
   log("UploadSync...");
-  // Without a successful fetch, the cloud may hold newer progress than this device: fetch again
-  // first (the tasks wait for it) instead of overwriting it.
-  if (_comparisonStatus == ComparisonStatus::Success && !cloudFetched_) {
-    _comparisonCompleteTaskQueue.push_back([this](bool, const std::string& err) {
-      if (!cloudFetched_) {
-        log("UploadSync 失败！比对云存档数据失败 err:" + err);
-        uploadEnded(false, err);
-        return;
-      }
-      log("UploadSync 成功!");
-      sendUpload();
-    });
-    StartComparison();
-    return;
-  }
-  queue([this](bool, const std::string& err) {
-    if (!cloudFetched_) {
-      log("UploadSync 失败！比对云存档数据失败 err:" + err);
-      uploadEnded(false, err);
-      return;
-    }
-    log("UploadSync 成功!");
-    sendUpload();
-  });
+  ++uploadsInFlight_;
+  queue([this](bool, const std::string&) { fetchAndUpload(); });
 }
 
-void QSDKCloudArchive::sendUpload() {
+// Never an upload over a cloud document this device has not seen: fetch first (or take the fetch the
+// reconciliation just made), merge, then send.
+void QSDKCloudArchive::fetchAndUpload() {
+  auto failed = [this](const std::string& err) {
+    log("UploadSync 失败！比对云存档数据失败 err:" + err);
+    uploadEnded(false, err);
+  };
+  if (freshCloud_) {
+    CloudArchiveData cloud = std::move(*freshCloud_);
+    freshCloud_.reset();
+    log("UploadSync 成功!");
+    sendUpload(cloud);
+    return;
+  }
+  if (!_apiGetDelegate) return failed("获取云存档失败 no api");
+  log("拉取云存档...");
+  engine::Ref<QSDKCloudArchive> self(this);
+  _apiGetDelegate(
+      API_URL_GET_GAME_ARCHIVE(),
+      [self, failed](const HttpGetSuccessResult& r) {
+        QSDKCloudArchive* me = self.get();
+        if (!me) return;
+        Fetched f = readFetch(r);
+        if (!f.ok) return failed(f.err);
+        me->cloudFetched_ = true;
+        log("UploadSync 成功!");
+        me->sendUpload(f.cloud);
+      },
+      [self, failed](const std::string& error) {
+        if (self.get()) failed("获取云存档失败 " + error + " ");
+      });
+}
+
+void QSDKCloudArchive::sendUpload(const CloudArchiveData& cloud) {
   if (!_apiPostDelegate) {
     uploadEnded(false, "no api");
     return;
   }
+  // By key: what this device changed since its last fetch is its own, the rest is the cloud's; keys
+  // only this device holds stay.
+  CloudArchiveData merged;
+  merged.Items = cloud.Items;
+  for (const ArchiveDataItem& item : ArchiveData.Items) {
+    if (changed_.count(item.key) || !cloud.Find(item.key)) merged.SetItem(item.key, item.version, item.content);
+  }
+  ArchiveData.Items = std::move(merged.Items);
+  WriteArchiveDataCache();
+  const std::map<std::string, uint64_t> sent = changed_;
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   body["archive"] = QJson::ToJson(ArchiveData);
   body["version"] = ArchiveData.WriteTime;
   engine::Ref<QSDKCloudArchive> self(this);
   _apiPostDelegate(
       API_URL_SYNC_GAME_ARCHIVE(), QJson::Dump(body),
-      [self](const HttpPostSuccessResult& r) {
+      [self, sent](const HttpPostSuccessResult& r) {
         QSDKCloudArchive* me = self.get();
         if (!me) return;
         if (r.StateCode != 200) return me->uploadEnded(false, "StatusCode=" + std::to_string(r.StateCode));
@@ -263,6 +314,12 @@ void QSDKCloudArchive::sendUpload() {
         }
         if (!rsp.succeed) return me->uploadEnded(false, "refused: " + rsp.codeMsg);
         log("触发同步成功!");
+        // Done with what went out; a key written again meanwhile stays changed.
+        for (const auto& [key, count] : sent) {
+          auto it = me->changed_.find(key);
+          if (it != me->changed_.end() && it->second == count) me->changed_.erase(it);
+        }
+        me->writeChangedKeys();
         me->uploadEnded(true, "");
       },
       [self](const std::string& error) {
@@ -271,12 +328,70 @@ void QSDKCloudArchive::sendUpload() {
 }
 
 void QSDKCloudArchive::uploadEnded(bool ok, const std::string& why) {
-  if (!ok) {
-    // Still to be uploaded: the next automatic check retries it.
+  if (uploadsInFlight_ > 0) --uploadsInFlight_;
+  if (ok) {
+    if (failedUploads_ > 0) {
+      engine::Log::info(std::string(kTag) + "upload succeeded again after " + std::to_string(failedUploads_) +
+                        " failed");
+    }
+    failedUploads_ = 0;
+    _modifyFlag = !changed_.empty();
+  } else {
+    // Still to be uploaded: a later automatic check retries it, after a longer wait each time.
     _modifyFlag = true;
-    engine::Log::warning(std::string(kTag) + "upload failed, kept for the next one: " + why);
+    ++failedUploads_;
+    retryAt_ = engine::Time::time() + NextUploadDelay();
+    if (failedUploads_ == 1) {
+      engine::Log::warning(std::string(kTag) + "upload failed, kept for the next one: " + why +
+                           " (retries back off while uploads fail)");
+    }
   }
-  if (_syncEndDelegate) _syncEndDelegate();
+  if (_syncEndDelegate) _syncEndDelegate(ok);
+}
+
+float QSDKCloudArchive::NextUploadDelay() const {
+  if (failedUploads_ <= 1) return AutoUploadDelay;
+  double delay = AutoUploadDelay;
+  for (int i = 1; i < failedUploads_ && delay < MaxUploadDelay; ++i) delay *= 2;
+  return static_cast<float>(std::max<double>(AutoUploadDelay, std::min<double>(delay, MaxUploadDelay)));
+}
+
+std::vector<std::string> QSDKCloudArchive::ChangedKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, count] : changed_) keys.push_back(key);
+  return keys;
+}
+
+void QSDKCloudArchive::markChanged(const std::string& key) {
+  changed_[key] = ++writes_;
+  writeChangedKeys();
+}
+
+void QSDKCloudArchive::writeChangedKeys() {
+  auto& prefs = engine::Preferences::instance();
+  if (changed_.empty()) {
+    prefs.deleteKey(PlayerPrefKey() + kModifiedSuffix);
+    return;
+  }
+  nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+  for (const auto& [key, count] : changed_) keys.push_back(key);
+  prefs.setString(PlayerPrefKey() + kModifiedSuffix, QJson::Dump(keys));
+}
+
+void QSDKCloudArchive::loadChangedKeys() {
+  changed_.clear();
+  const std::string text = engine::Preferences::instance().getString(PlayerPrefKey() + kModifiedSuffix);
+  if (text.empty()) return;
+  const auto keys = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!keys.is_array()) {
+    // Unknown which: every key of this device goes up as its own rather than none.
+    engine::Log::error(std::string(kTag) + "the list of keys not uploaded yet cannot be read; all are uploaded");
+    for (const ArchiveDataItem& item : ArchiveData.Items) changed_[item.key] = ++writes_;
+    return;
+  }
+  for (const auto& k : keys) {
+    if (k.is_string()) changed_[k.get<std::string>()] = ++writes_;
+  }
 }
 
 void QSDKCloudArchive::WriteArchiveDataCache() {
