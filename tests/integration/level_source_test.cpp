@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/render/texture.h"
 #include "program_support.h"
 
 namespace {
@@ -36,7 +37,9 @@ Run levelgen(const fs::path& dir, const std::string& args) {
   return r;
 }
 
-std::string tileset() { return std::string(BRICKLAND_SOURCE_DIR) + "/assets/Tilesets/tiles.tsx"; }
+std::string tileset() {
+  return std::string(BRICKLAND_SOURCE_DIR) + "/assets/Tilesets/tiles.tsx";
+}
 
 TEST(LevelSources, CommittedMapsAreWhatTheirSourcesMake) {
   const auto dir = scratch("levelgen-check");
@@ -49,8 +52,8 @@ fs::path writeFixtureMap(const fs::path& dir) {
   fs::create_directories(dir / "Maps");
   fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
   const auto map = dir / "Maps" / "level1.tmx";
-  const auto r = levelgen(dir, quote(fixture("levels/level1.txt")) + " --tileset " + quote(tileset()) + " -o " +
-                                   quote(map.string()));
+  const auto r = levelgen(
+      dir, quote(fixture("levels/level1.txt")) + " --tileset " + quote(tileset()) + " -o " + quote(map.string()));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");  // no warnings for a well-drawn source
   return map;
@@ -100,14 +103,14 @@ TEST(LevelSources, SourceBecomesTheObjectsItDraws) {
       {"hiddenBlockPrefab", 16, -1},
       {"destroyBlockPrefab", 18, -1},
       {"standBlockPrefab", 20, -1},
-      {"checkpointPrefab", 20, -3},   // two tall, standing on the ground under its mark
-      {"trampolinePrefab", 23, -3},   // the same
+      {"checkpointPrefab", 20, -3},  // two tall, standing on the ground under its mark
+      {"trampolinePrefab", 23, -3},  // the same
       {"horizontalPlatofrmPrefab", 21, -3},
       {"horizontalPlatofrmPrefab", 27, -3},  // "1 hplatform:4": one platform per mark
       {"horizontalPlatofrmPrefab", 30, -3},
       {"enemyObstaclePrefab", 31, -4},
       {"trapPrefab", 33, -4},
-      {"bonusEnterPrefab", 38, -2},   // above the pipe's right column: its left edge is the middle
+      {"bonusEnterPrefab", 38, -2},  // above the pipe's right column: its left edge is the middle
       {"bonusExitPrefab", 82, -2},
       {"levelFinishPrefab", 47, 0.8},
       {"coinPrefab", 75, -3},
@@ -146,6 +149,84 @@ TEST(LevelSources, SourceBecomesTheObjectsItDraws) {
   EXPECT_EQ(cell("ground", 0, 12), gid("ground_top"));
   EXPECT_EQ(cell("ground", 0, 13), gid("ground"));
   EXPECT_EQ(cell("scenery", 47 + 1, 9), gid("hill_tm"));  // a stamp from its bottom-left mark
+}
+
+// tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
+TEST(LevelSources, RenderDrawsTheWholeLevel) {
+  const auto dir = scratch("levelgen-render");
+  const auto map = writeFixtureMap(dir);
+  const auto png = dir / "level.png";
+  const std::string tool = std::string(BRICKLAND_SOURCE_DIR) + "/tools/levelgen/levelrender.py";
+  ASSERT_EQ(
+      std::system((quote(BRICKLAND_PYTHON) + " " + quote(tool) + " " + quote(map.string()) + " " + quote(png.string()))
+                      .c_str()),
+      0);
+  auto pic = engine::Texture::loadFile(png.string());
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->width(), 91 * 16);
+  EXPECT_EQ(pic->height(), 14 * 16);
+  const auto sky = pic->pixel(8, 8);
+  struct Case {
+    const char* what;
+    int x, y;
+    bool gold, red;
+  };
+  const Case cases[] = {
+      {"a coin at column 75, row 10", 75 * 16 + 8, 10 * 16 + 9, true, false},
+      {"the worm at column 4, row 11", 4 * 16 + 8, 11 * 16 + 9, false, true},
+  };
+  for (const auto& c : cases) {
+    const auto px = pic->pixel(c.x, c.y);
+    EXPECT_FALSE(px == sky) << c.what;
+    if (c.gold) {
+      EXPECT_TRUE(px.r > 200 && px.g > 150 && px.b < 100) << c.what;
+    }
+    if (c.red) {
+      EXPECT_TRUE(px.r > 180 && px.g < 80 && px.b < 80) << c.what;
+    }
+  }
+  EXPECT_FALSE(pic->pixel(8, 12 * 16 + 8) == sky);           // the ground's tiles
+  EXPECT_FALSE(pic->pixel(60 * 16 + 8, 9 * 16 + 8) == sky);  // the castle stamp behind the finish
+
+  // Strips of 40 columns: three strips of 14 rows with 4 rows of black between.
+  const auto strips = dir / "strips.png";
+  ASSERT_EQ(std::system((quote(BRICKLAND_PYTHON) + " " + quote(tool) + " " + quote(map.string()) + " " +
+                         quote(strips.string()) + " --strip 40")
+                            .c_str()),
+            0);
+  auto cut = engine::Texture::loadFile(strips.string());
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 40 * 16);
+  EXPECT_EQ(cut->height(), 3 * (14 * 16 + 4));
+}
+
+// --all writes every map of a maps folder that has a source in its src folder; --legend lists the
+// built-in characters and stamps.
+TEST(LevelSources, AllWritesEveryMapWithASourceAndLegendListsTheCharacters) {
+  const auto dir = scratch("levelgen-all");
+  fs::create_directories(dir / "Maps" / "src");
+  fs::copy_file(fixture("levels/level1.txt"), dir / "Maps" / "src" / "level7.txt");
+  const auto all = levelgen(dir, "--all --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset()));
+  ASSERT_EQ(all.status, 0) << all.err;
+  ASSERT_TRUE(fs::exists(dir / "Maps" / "level7.tmx"));
+  const auto one = levelgen(dir, quote(fixture("levels/level1.txt")) + " --tileset " + quote(tileset()) + " -o " +
+                                     quote((dir / "one.tmx").string()));
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(readFile(dir / "Maps" / "level7.tmx"), readFile(dir / "one.tmx"));
+  // --check on that folder agrees, and fails once the map is edited by hand.
+  EXPECT_EQ(levelgen(dir, "--check --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset())).status,
+            0);
+  std::ofstream(dir / "Maps" / "level7.tmx", std::ios::app) << "<!-- edited -->\n";
+  const auto stale =
+      levelgen(dir, "--check --maps " + quote((dir / "Maps").string()) + " --tileset " + quote(tileset()));
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_NE(stale.err.find("level7.tmx differs from"), std::string::npos) << stale.err;
+
+  const auto legend = levelgen(dir, "--legend");
+  ASSERT_EQ(legend.status, 0);
+  for (const char* line : {"#  ground", "?  bonus:coin", "F  finish", "stamp hill: 3 x 2"}) {
+    EXPECT_NE(legend.out.find(line), std::string::npos) << line;
+  }
 }
 
 TEST(LevelSources, BrokenSourcesFailAtTheirLine) {

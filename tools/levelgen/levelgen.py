@@ -366,8 +366,13 @@ def build(level, tile_names):
     every_solid = set().union(*solids.values())
     for (x, y, w, h) in rects:
         objects["physics"].append((x, y, w, h, {}))
+        # A turn-around point inside the middle of a walkable surface turns walkers there (the top
+        # row is a ceiling: nothing walks above the view).
+        def surface(cx, cy):
+            return cy > 0 and (cx, cy) in every_solid and (cx, cy - 1) not in every_solid
+
         for cx in (x - 1, x + w):
-            if (cx, y - 1) in every_solid:
+            if surface(cx, y - 1) and surface(cx - 1, y - 1) and surface(cx + 1, y - 1):
                 level.warn(f"{level.where(cx, y - 1)}: a walkers' turn-around point of the solid piece at column {x}, row {y} lies in this solid cell")
 
     def cells(kind):
