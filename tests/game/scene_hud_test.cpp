@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/time.h"
@@ -412,14 +415,19 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
 }
 
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // The build has maps for levels 1 to 5 (and 10): after level 5 there is none to open.
-  loadLevel(5);
+  // The first level with a map whose next level has none: there is nothing to open after it.
+  const std::filesystem::path maps = std::filesystem::path(BRICKLAND_SOURCE_DIR) / "assets/Maps";
+  auto hasMap = [&](int n) { return std::filesystem::exists(maps / ("level" + std::to_string(n) + ".tmx")); };
+  int last = 1;
+  while (hasMap(last + 1)) ++last;
+  ASSERT_TRUE(hasMap(last));
+  loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;
   menus().LoadNextLevel();
   engine.frame();
   EXPECT_EQ(engine::SceneManager::activeScene().name(), game::kMenuSceneName);
-  EXPECT_EQ(gm.CurrentLevel, 5);  // never raised to a level that cannot be built
+  EXPECT_EQ(gm.CurrentLevel, last);  // never raised to a level that cannot be built
   EXPECT_EQ(gm.score, 0);
   engine.frame();
   engine::GameObject* toast = engine::findObjectByName(game::MenuToast::kObjectName);

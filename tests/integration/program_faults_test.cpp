@@ -38,7 +38,7 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
     int status;
     const char* says;
   } cases[] = {
-      {{"--level", "7", "--frames", "5"}, 1, "level 7"},  // no map for level 7
+      {{"--level", "80", "--frames", "5"}, 1, "level 80"},  // no map for the last level yet
       {{"--level", "1", "--input", (dir / "a-folder").string(), "--frames", "5"}, 2, "directory"},
       {{"--level", "1", "--input", "/dev/zero", "--frames", "5"}, 2, "not a regular file"},
       {{"--level", "1", "--input", fifo, "--frames", "5"}, 2, "not a regular file"},  // and no waiting
