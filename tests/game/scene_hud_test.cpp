@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
@@ -415,12 +414,13 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
 }
 
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // The first level with a map whose next level has none: there is nothing to open after it.
-  const std::filesystem::path maps = std::filesystem::path(BRICKLAND_SOURCE_DIR) / "assets/Maps";
-  auto hasMap = [&](int n) { return std::filesystem::exists(maps / ("level" + std::to_string(n) + ".tmx")); };
+  // The last level of the first unbroken run of maps (levels 1, 2, ... as assets/Maps holds them):
+  // after it there is none to open.
   int last = 1;
-  while (hasMap(last + 1)) ++last;
-  ASSERT_TRUE(hasMap(last));
+  while (std::filesystem::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(last + 1) +
+                                 ".tmx")) {
+    ++last;
+  }
   loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;

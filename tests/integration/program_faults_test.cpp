@@ -33,12 +33,19 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   const std::string huge = (dir / "huge.txt").string();
   { std::ofstream(huge) << "0 key right down\n"; }
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
+  // The first level that has no map yet.
+  int missing = 1;
+  while (fs::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(missing) + ".tmx")) {
+    ++missing;
+  }
+  const std::string noMap = std::to_string(missing);
+  const std::string noMapSays = "level " + noMap;
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
-      {{"--level", "80", "--frames", "5"}, 1, "level 80"},  // no map for the last level yet
+      {{"--level", noMap, "--frames", "5"}, 1, noMapSays.c_str()},  // no map for it
       {{"--level", "1", "--input", (dir / "a-folder").string(), "--frames", "5"}, 2, "directory"},
       {{"--level", "1", "--input", "/dev/zero", "--frames", "5"}, 2, "not a regular file"},
       {{"--level", "1", "--input", fifo, "--frames", "5"}, 2, "not a regular file"},  // and no waiting
