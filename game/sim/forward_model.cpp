@@ -63,7 +63,16 @@ struct ForwardModel::Impl {
   std::unique_ptr<engine::Engine> engine;
 };
 
+namespace {
+bool g_modelRunning = false;
+}  // namespace
+
 ForwardModel::ForwardModel(const ForwardModelOptions& options) : impl_(std::make_unique<Impl>()) {
+  if (g_modelRunning) {
+    error_ = "only one forward model runs in a process at a time";
+    return;
+  }
+  g_modelRunning = true;
   impl_->oldPrefs = engine::Preferences::path();
   impl_->oldData = engine::UserData::directory();
   // Nothing from the user's data folder: an empty store in memory, settings from a folder that is not
@@ -96,6 +105,7 @@ ForwardModel::ForwardModel(const ForwardModelOptions& options) : impl_(std::make
 }
 
 ForwardModel::~ForwardModel() {
+  if (!impl_->engine) return;  // never started
   engine::AudioSystem::stopAll();
   engine::Input::stopScript();
   impl_->engine.reset();
@@ -104,6 +114,7 @@ ForwardModel::~ForwardModel() {
   engine::Time::clock().fixedRealTime = false;
   engine::Preferences::setPath(impl_->oldPrefs);
   engine::UserData::setDirectory(impl_->oldData);
+  g_modelRunning = false;
 }
 
 void ForwardModel::step(HeldActions actions) {
@@ -126,6 +137,7 @@ void ForwardModel::play(const engine::InputScript& script) {
 }
 
 void ForwardModel::frame() {
+  if (!impl_->engine) return;
   impl_->engine->frame();
   ++frames_;
 }

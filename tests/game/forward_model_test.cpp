@@ -54,12 +54,20 @@ TEST_F(ForwardModelTest, TheSameInputsGiveTheSameReportAndStepsPlayLikeTheirScri
   const std::string second = stepped(2, perFrame, frames);  // a second model in the same process
   EXPECT_EQ(first, second);
   // The script itself, played through the input queue, gives the same run.
-  ForwardModel scripted({.level = 2});
-  scripted.play(script);
+  std::string scriptedReport;
+  {
+    ForwardModel scripted({.level = 2});
+    scripted.play(script);
+    EXPECT_EQ(scripted.frames(), static_cast<int64_t>(perFrame.size()));
+    scriptedReport = scripted.reportJson();
+    // One model at a time: a second one refuses to start.
+    ForwardModel another({.level = 1});
+    EXPECT_FALSE(another.ok());
+    EXPECT_NE(another.error().find("one forward model"), std::string::npos) << another.error();
+  }
   ForwardModel steppedModel({.level = 2});
   for (size_t f = 0; f < perFrame.size(); ++f) steppedModel.step(perFrame[f]);
-  EXPECT_EQ(scripted.frames(), steppedModel.frames());
-  EXPECT_EQ(scripted.reportJson(), steppedModel.reportJson());
+  EXPECT_EQ(scriptedReport, steppedModel.reportJson());
   EXPECT_GT(steppedModel.state().hero.x, 20.0f);  // the hero went somewhere
 }
 

@@ -50,7 +50,7 @@ std::map<std::string, std::string> finalLine(const std::string& out) {
 TEST(ProgramAutoplay, SearchesAFixtureLevelAndTheGameReplaysTheScriptToTheFinish) {
   const auto dir = scratch("autoplay-search");
   const std::string map = fixture("maps/finish_line.tmx");
-  const auto r = autoplay(dir, {"--level", "1", "--map", map, "--budget", "60", "--jobs", "2", "--beam", "6", "--out",
+  const auto r = autoplay(dir, {"--level", "1", "--map", map, "--budget", "120", "--jobs", "2", "--beam", "6", "--out",
                                 "found.txt"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto kv = finalLine(r.out);

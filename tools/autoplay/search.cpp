@@ -438,7 +438,7 @@ int Search::run() {
     std::vector<pollfd> waits;
     std::unordered_map<int, uint32_t> waitingFd;  // connection -> the node whose children it awaits
     auto dispatch = [&](uint32_t id) {
-      const Node& n = nodes_[id];
+      const Node n = nodes_[id];  // a copy: nodes_ grows below
       Command c;
       c.frames = static_cast<uint32_t>(o_.macroFrames);
       // Finer steps in a boss's arena, where a stomp is a matter of a few frames.
