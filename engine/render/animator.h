@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -66,11 +67,19 @@ class Animator : public Component {
   void advance(float seconds);
 
  private:
+  static constexpr int kAny = -1;      // a transition from any state
+  static constexpr int kUnknown = -2;  // a name no state has
   struct Transition {
     std::string from, to, parameter;
     bool value;
     bool atEnd;
+    // The states' places in states_, kept up to date as states are added.
+    int fromIndex = kUnknown;
+    int toIndex = kUnknown;
   };
+  int indexOf(std::string_view name) const;
+  void resolveTransitions();
+  void playIndex(int index);
   const AnimationClip* clip() const;
   void apply();
   // `wrapped`: a looping clip came round in this advance (its end, for transitions that wait for it).
@@ -81,6 +90,10 @@ class Animator : public Component {
   std::vector<Transition> transitions_;
   std::map<std::string, bool, std::less<>> bools_;
   std::string current_;
+  int currentIndex_ = -1;  // current_'s place in states_, -1 before the first state
+  Ref<Component> targetOwner_;  // the component target_ is, and its place on the object
+  size_t targetIndex_ = 0;
+  SpriteTarget* target_ = nullptr;
   // Seconds into the clip, added up in double like the engine's game time and compared with the
   // same microsecond of slack, so that a clip ends in the frame a delayed call of its length would
   // fall due (1/60 s steps in float add up a hair short of whole seconds).

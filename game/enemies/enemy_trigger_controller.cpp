@@ -20,7 +20,13 @@ void EnemyTriggerController::onCreated() {
 
 EnemyControllerBase* EnemyTriggerController::base() const {
   engine::GameObject* root = enemy.get();
-  return root ? root->getComponent<EnemyControllerBase>() : nullptr;
+  if (!root) return nullptr;
+  // Asked at every step of every overlap: remember the answer while that component lives on.
+  if (EnemyControllerBase* b = base_.get(); b && baseOf_.get() == root && !b->engineState().removed) return b;
+  EnemyControllerBase* b = root->getComponent<EnemyControllerBase>();
+  base_ = b;
+  baseOf_ = root;
+  return b;
 }
 
 void EnemyTriggerController::onTriggerEnter(engine::Collider2D& other) {

@@ -27,6 +27,8 @@ class EnemyTriggerController : public engine::Component {
 
  private:
   EnemyControllerBase* base() const;
+  mutable engine::Ref<EnemyControllerBase> base_;  // base()'s last answer, for the root baseOf_
+  mutable engine::Ref<engine::GameObject> baseOf_;
 };
 
 }  // namespace game

@@ -189,6 +189,25 @@ TEST_F(Animation, TransitionAtTheEndLeavesALoopingStateWhenItWraps) {
   EXPECT_EQ(anim->currentState(), "idle");
 }
 
+TEST_F(Animation, TransitionsNamingStatesAddedLaterAndAReplacedSpriteTarget) {
+  // A transition may name a state before it exists; it works once the state is added.
+  anim->addTransition("walk", "run", "fast", true);
+  auto run = frames(3);
+  anim->addState({"run", run, 10.0f, true});
+  engine.frame(0);
+  anim->setBool("fast", true);
+  anim->advance(0.01f);
+  EXPECT_EQ(anim->currentState(), "run");
+  EXPECT_EQ(renderer->sprite(), run[0]);
+  // The renderer goes and another comes: the frames go to the new one.
+  destroy(*renderer);
+  engine.frame(0);
+  auto& second = obj->addComponent<SpriteRenderer>();
+  engine.frame(0);
+  anim->advance(0.1f);
+  EXPECT_EQ(second.sprite(), run[1]);
+}
+
 TEST(AnimationTargets, DrivesAnInterfaceImageToo) {
   Engine engine;
   GameObject& o = SceneManager::activeScene().createObject("Img");

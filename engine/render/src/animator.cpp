@@ -17,6 +17,20 @@ float AnimationClip::length() const {
   return duration;
 }
 
+int Animator::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].name == name) return static_cast<int>(i);
+  }
+  return kUnknown;
+}
+
+void Animator::resolveTransitions() {
+  for (Transition& t : transitions_) {
+    t.fromIndex = t.from.empty() ? kAny : indexOf(t.from);
+    t.toIndex = indexOf(t.to);
+  }
+}
+
 void Animator::addState(AnimationClip clip) {
   for (auto& s : states_) {
     if (s.name == clip.name) {
@@ -25,18 +39,18 @@ void Animator::addState(AnimationClip clip) {
     }
   }
   states_.push_back(std::move(clip));
-  if (current_.empty()) current_ = states_.front().name;
+  if (current_.empty()) {
+    current_ = states_.front().name;
+    currentIndex_ = 0;
+  }
+  resolveTransitions();
 }
 
-bool Animator::hasState(std::string_view name) const {
-  for (const auto& s : states_) {
-    if (s.name == name) return true;
-  }
-  return false;
-}
+bool Animator::hasState(std::string_view name) const { return indexOf(name) != kUnknown; }
 
 void Animator::addTransition(std::string from, std::string to, std::string parameter, bool value, bool atEnd) {
   transitions_.push_back({std::move(from), std::move(to), std::move(parameter), value, atEnd});
+  resolveTransitions();
 }
 
 void Animator::setBool(std::string_view parameter, bool value) {
@@ -54,18 +68,21 @@ bool Animator::getBool(std::string_view parameter) const {
 }
 
 const AnimationClip* Animator::clip() const {
-  for (const auto& s : states_) {
-    if (s.name == current_) return &s;
-  }
-  return nullptr;
+  return currentIndex_ >= 0 ? &states_[static_cast<size_t>(currentIndex_)] : nullptr;
 }
 
 void Animator::play(std::string_view state) {
-  if (!hasState(state)) {
+  const int index = indexOf(state);
+  if (index == kUnknown) {
     Log::error("[render] animator on " + gameObject().name() + " has no state \"" + std::string(state) + "\"");
     return;
   }
-  current_ = std::string(state);
+  playIndex(index);
+}
+
+void Animator::playIndex(int index) {
+  currentIndex_ = index;
+  current_ = states_[static_cast<size_t>(index)].name;
   time_ = 0;
   ended_ = false;
   lastFrame_ = -1;
@@ -79,8 +96,22 @@ float Animator::normalizedTime() const {
 }
 
 SpriteTarget* Animator::target() {
-  for (const auto& c : gameObject().components()) {
-    if (auto* t = dynamic_cast<SpriteTarget*>(c.get())) return t;
+  // The first SpriteTarget of the object, remembered with its place while that component lives
+  // there (components are only appended and removed, so the first one stays first).
+  const auto& components = gameObject().components();
+  if (Component* owner = targetOwner_.get();
+      owner && targetIndex_ < components.size() && components[targetIndex_].get() == owner) {
+    return target_;
+  }
+  targetOwner_.reset();
+  target_ = nullptr;
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (auto* t = dynamic_cast<SpriteTarget*>(components[i].get())) {
+      targetOwner_ = components[i].get();
+      targetIndex_ = i;
+      target_ = t;
+      return t;
+    }
   }
   return nullptr;
 }
@@ -126,10 +157,10 @@ void Animator::advance(float seconds) {
     }
     // A clip that ended shows its last frame; poses are applied before the end is announced.
     apply();
-    const std::string state = current_;
+    const int state = currentIndex_;
     if (!endOp.empty()) {
       gameObject().sendMessage(endOp);
-      if (gameObject().removed() || current_ != state) return;  // the operation moved us on
+      if (gameObject().removed() || currentIndex_ != state) return;  // the operation moved us on
     }
   }
   checkTransitions(wrapped);
@@ -137,11 +168,15 @@ void Animator::advance(float seconds) {
 
 void Animator::checkTransitions(bool wrapped) {
   for (const Transition& t : transitions_) {
-    if (!t.from.empty() && t.from != current_) continue;
-    if (t.to == current_) continue;
-    if (getBool(t.parameter) != t.value) continue;
     if (t.atEnd && !ended_ && !wrapped) continue;
-    play(t.to);
+    if (t.fromIndex != kAny && t.fromIndex != currentIndex_) continue;
+    if (t.toIndex == currentIndex_) continue;
+    if (getBool(t.parameter) != t.value) continue;
+    if (t.toIndex == kUnknown) {
+      play(t.to);  // says that the state is missing
+    } else {
+      playIndex(t.toIndex);
+    }
     return;
   }
 }

@@ -13,11 +13,19 @@ namespace {
 
 std::optional<std::filesystem::path> g_root;
 
-std::filesystem::path programDir() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
+// The program's folder does not change while it runs: read it once.
+const std::filesystem::path& programDir() {
+  static const std::filesystem::path dir = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+  }();
+  return dir;
 }
+
+// The "assets" folder found beside the program or in the working folder, once found (a level
+// build asks for the root hundreds of times; each search is two reads of the file system).
+std::optional<std::filesystem::path> g_found;
 
 }  // namespace
 
@@ -25,8 +33,12 @@ std::filesystem::path Resources::root() {
   if (g_root) return *g_root;
   std::error_code ec;
   if (const char* env = std::getenv("BRICKLAND_ASSETS"); env && *env) return env;
+  if (g_found) return *g_found;
   for (const auto& candidate : {programDir() / "assets", std::filesystem::current_path(ec) / "assets"}) {
-    if (!candidate.empty() && std::filesystem::is_directory(candidate, ec)) return candidate;
+    if (!candidate.empty() && std::filesystem::is_directory(candidate, ec)) {
+      g_found = candidate;
+      return candidate;
+    }
   }
 #ifdef BRICKLAND_ASSET_DIR
   return BRICKLAND_ASSET_DIR;
@@ -36,7 +48,10 @@ std::filesystem::path Resources::root() {
 }
 
 void Resources::setRoot(const std::filesystem::path& dir) { g_root = dir; }
-void Resources::resetRoot() { g_root.reset(); }
+void Resources::resetRoot() {
+  g_root.reset();
+  g_found.reset();
+}
 
 std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
   const std::filesystem::path rel(path);
