@@ -1,8 +1,12 @@
 // The developer flags of the program, run the way a developer does: a testbed scene by name with a
-// screenshot, a map dumped as JSON (and a broken one), and saved progress kept in the given folder.
+// screenshot, a map dumped as JSON (and a broken one), saved progress kept in the given folder, and
+// levels played in a row by their scripts.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -61,5 +65,33 @@ TEST(ProgramTools, DataDirKeepsTheSavedProgress) {
   }
   EXPECT_TRUE(store) << "the preferences store lives in the --data-dir folder";
 }
+
+#ifdef BRICKLAND_PYTHON
+// scripts/play-in-a-row.py plays levels one after another in one data folder, each by its
+// committed script, and says what each saved; it fails on levels it cannot play.
+TEST(ProgramTools, PlayInARowCarriesTheSavedGameFromLevelToLevel) {
+  const auto dir = programtest::scratch("play-in-a-row");
+  const std::string tool = std::string(BRICKLAND_SOURCE_DIR) + "/scripts/play-in-a-row.py";
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"1 2", 0, {"level  1: ok", "UNLOCKED_LEVELS2=1", "level  2: ok", "STARS2=3", "UNLOCKED_LEVELS3=1"}},
+      {"2 1", 2, {"FIRST <= LAST"}},
+  };
+  for (const Case& c : cases) {
+    const std::string cmd = programtest::quote(BRICKLAND_PYTHON) + " " + programtest::quote(tool) + " " + c.args +
+                            " --bin " + programtest::quote(BRICKLAND_PROGRAM) + " --data-dir " +
+                            programtest::quote((dir / "data").string()) + " >" +
+                            programtest::quote((dir / "out").string()) + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    const std::string out = programtest::readFile(dir / "out");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args << "\n" << out;
+    for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.args << ": " << line << "\n" << out;
+  }
+}
+#endif
 
 }  // namespace
