@@ -3,7 +3,8 @@
 // by a drop from a wall no jump climbs back. The hero is put down at a spot of the hall (the
 // corners by both walls and the middle) and stands still: the boss itself must get him within 60 s
 // (a shooting boss's shots are switched off, so that they cannot do it for a boss that never comes).
-// From the foot of the entry wall he jumps left again and again: he must stay in the hall.
+// From the foot of the entry wall he jumps left again and again: he must stay in the hall; and on
+// top of that wall, outside, the fight has not begun.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,23 @@ TEST_P(BossHallEntry, NoJumpClimbsBackOverTheEntryWall) {
   EXPECT_GT(highest, hall.floor + 5) << "the jumps were held";
   EXPECT_LT(highest, hall.floor + 8) << "the wall's top is 8 tiles up";
   EXPECT_GT(leftmost, hall.entryWall - 0.01f);
+}
+
+// The other side of it: while the hero is still outside the hall (on top of the entry wall, as
+// far right as he can stand outside), the boss sleeps and the level timer runs.
+TEST_P(BossHallEntry, TheFightWaitsUntilTheHeroIsPastTheEntryWall) {
+  const Hall hall = GetParam().hall;
+  ForwardModel model({.level = hall.level});
+  ASSERT_TRUE(model.ok()) << model.error();
+  for (int i = 0; i < 130; ++i) model.step(0);
+  putHeroDown(hall.entryWall - 0.5f, hall.floor + 8);
+  const int timeLeft = model.state().timeLeft;
+  for (int i = 0; i < 60 * 3; ++i) {
+    model.step(0);
+    ASSERT_FALSE(fightOn(model)) << "the fight began at frame " << i << " with the hero at x " << model.state().hero.x;
+  }
+  EXPECT_NEAR(model.state().hero.y, hall.floor + 8, 0.1) << "he stood on the wall";
+  EXPECT_LT(model.state().timeLeft, timeLeft) << "the timer runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHallEntry,
