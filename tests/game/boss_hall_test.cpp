@@ -1,21 +1,27 @@
 // The castles' boss halls leave the hero no safe spot: the fight stops the level timer, so a spot
 // the boss never reaches would stall the level for ever. Each hall is closed by walls and entered
 // by a drop from a wall no jump climbs back. The hero is put down at a spot of the hall (the
-// corners by both walls and the middle) and stands still: the boss must get him within 60 s. From
-// the foot of the entry wall he jumps left again and again: he must stay in the hall.
+// corners by both walls and the middle) and stands still: the boss itself must get him within 60 s
+// (a shooting boss's shots are switched off, so that they cannot do it for a boss that never comes).
+// From the foot of the entry wall he jumps left again and again: he must stay in the hall; and on
+// top of that wall, outside, the fight has not begun.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/enemies/enemy_boss_base.h"
+#include "game/enemies/enemy_controller_base.h"
 #include "game/player/player_controller.h"
 #include "game/sim/forward_model.h"
 
@@ -91,6 +97,9 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
   ForwardModel model({.level = s.hall.level});
   ASSERT_TRUE(model.ok()) << model.error();
   startFightAndPutHeroDown(model, s.hall, s.x, floorAt(s));
+  auto* boss = engine::findObjectOfType<game::EnemyBossBase>();
+  ASSERT_TRUE(boss && boss->baseScript);
+  boss->baseScript->canShot = false;
   const int timeLeft = model.state().timeLeft;
   for (int i = 0; i < 60 * 60 && LevelReport::count("death") == 0; ++i) {
     model.step(0);
@@ -102,6 +111,8 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
   EXPECT_EQ(model.state().timeLeft, timeLeft) << "the fight stops the timer";
   EXPECT_EQ(LevelReport::count("death"), 1) << "the hero stood safe at x " << s.x << " for 60 s of the fight";
   EXPECT_EQ(model.state().deathCause, "enemy");
+  ASSERT_TRUE(model.state().boss.has_value());
+  EXPECT_LT(std::abs(model.state().boss->x - model.state().hero.x), 2) << "the boss itself got him";
 }
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
@@ -147,6 +158,23 @@ TEST_P(BossHallEntry, NoJumpClimbsBackOverTheEntryWall) {
   EXPECT_GT(highest, hall.floor + 5) << "the jumps were held";
   EXPECT_LT(highest, hall.floor + 8) << "the wall's top is 8 tiles up";
   EXPECT_GT(leftmost, hall.entryWall - 0.01f);
+}
+
+// The other side of it: while the hero is still outside the hall (on top of the entry wall, as
+// far right as he can stand outside), the boss sleeps and the level timer runs.
+TEST_P(BossHallEntry, TheFightWaitsUntilTheHeroIsPastTheEntryWall) {
+  const Hall hall = GetParam().hall;
+  ForwardModel model({.level = hall.level});
+  ASSERT_TRUE(model.ok()) << model.error();
+  for (int i = 0; i < 130; ++i) model.step(0);
+  putHeroDown(hall.entryWall - 0.5f, hall.floor + 8);
+  const int timeLeft = model.state().timeLeft;
+  for (int i = 0; i < 60 * 3; ++i) {
+    model.step(0);
+    ASSERT_FALSE(fightOn(model)) << "the fight began at frame " << i << " with the hero at x " << model.state().hero.x;
+  }
+  EXPECT_NEAR(model.state().hero.y, hall.floor + 8, 0.1) << "he stood on the wall";
+  EXPECT_LT(model.state().timeLeft, timeLeft) << "the timer runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHallEntry,

@@ -1,7 +1,7 @@
-// The castles played as a user would: the built program, headless, with each level's committed
-// finishing script. The script runs past the hazards, beats the boss with three stars, and the level
-// finishes 3 s later with the next world open; after the final boss the game is over, and the
-// level select shows the last castle done with its stars.
+// The castles played as a user would: the built program, headless, with each castle's committed
+// finishing script. The script runs past the hazards, beats the boss, and the level finishes 3 s
+// later with three stars, the next level and the next world's first level open. The final boss
+// ends the game instead, and the level select then shows the last castle done with its stars.
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,69 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "engine/storage/preferences.h"
 #include "engine/render/texture.h"
+#include "engine/storage/preferences.h"
 #include "program_support.h"
 
 namespace {
 
 struct Castle {
   int level;
-  const char* boss;                   // the boss's template
-  bool finalBoss;                     // its death ends the game
-  std::vector<std::string> unlocked;  // the saved keys that hold 1 after the finish
+  const char* boss;  // the boss's template
+  int nextWorld;     // the first level of the next world, opened by the boss
 };
 
-void PrintTo(const Castle& c, std::ostream* os) {
-  *os << "level " << c.level;
+void PrintTo(const Castle& c, std::ostream* os) { *os << "level " << c.level << ", " << c.boss; }
+
+class CastleLevel : public ::testing::TestWithParam<Castle> {};
+
+TEST_P(CastleLevel, FinishingScriptBeatsTheBossAndOpensTheNextWorld) {
+  const Castle& c = GetParam();
+  const auto dir = programtest::scratch("castle" + std::to_string(c.level));
+  const std::string level = std::to_string(c.level);
+  const std::string script = std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + level + ".input.txt";
+  const programtest::Run r = programtest::run(
+      dir, {"--level", level, "--input", script, "--until", "finish", "--frames", "5000", "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(report["finished"].get<bool>());
+  ASSERT_TRUE(report["boss"].is_object());
+  EXPECT_EQ(report["boss"]["template"], c.boss);
+  EXPECT_EQ(report["boss"]["lifes"], 0);
+  EXPECT_TRUE(report["boss"]["fight"].get<bool>());
+  EXPECT_TRUE(report["boss"]["levelClear"].get<bool>());
+  EXPECT_GE(report["score"].get<int>(), 7000);
+  // The next world's first level and the next level are open (for level 40 they are the same one),
+  // and the run's stars are kept.
+  const auto& saved = report["saved"];
+  const std::string nextWorld = "UNLOCKED_LEVELS" + std::to_string(c.nextWorld);
+  const std::string nextLevel = "UNLOCKED_LEVELS" + std::to_string(c.level + 1);
+  ASSERT_TRUE(saved.contains(nextWorld)) << saved.dump();
+  ASSERT_TRUE(saved.contains(nextLevel)) << saved.dump();
+  EXPECT_EQ(saved[nextWorld].dump(), "1");
+  EXPECT_EQ(saved[nextLevel].dump(), "1");
+  EXPECT_EQ(saved["STARS" + level].dump(), "3");
+  EXPECT_EQ(saved["POINTS" + level], report["score"]);
+  // The boss's death, then the finish, in that order.
+  long killFrame = -1, finishFrame = -1;
+  for (const auto& e : report["events"]) {
+    if (e["name"] == "kill" && e.value("kind", "") == c.boss) killFrame = e["frame"];
+    if (e["name"] == "finish") finishFrame = e["frame"];
+  }
+  ASSERT_GE(finishFrame, 0);
+  ASSERT_GE(killFrame, 0);
+  EXPECT_NEAR(finishFrame - killFrame, 180, 3) << "3 s after the boss fell";
 }
+
+INSTANTIATE_TEST_SUITE_P(Castles, CastleLevel,
+                         ::testing::Values(Castle{10, "boss1Prefab", 21}, Castle{20, "boss2Prefab", 21},
+                                           Castle{60, "boss6Prefab", 61},
+                                           // The last world's castles: the next-world rule gives 81.
+                                           Castle{70, "boss7Prefab", 81}, Castle{80, "boss8Prefab", 81}),
+                         [](const ::testing::TestParamInfo<Castle>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
 
 std::string script(int level) {
   return std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(level) + ".input.txt";
@@ -39,49 +84,23 @@ bool hasText(const nlohmann::json& report, const std::string& text) {
   return false;
 }
 
-class CastleLevel : public ::testing::TestWithParam<Castle> {};
-
-TEST_P(CastleLevel, FinishingScriptBeatsTheBossAndOpensTheNextWorld) {
-  const Castle& c = GetParam();
-  const auto dir = programtest::scratch("castle" + std::to_string(c.level));
-  const programtest::Run r = programtest::run(dir, {"--level", std::to_string(c.level), "--input", script(c.level),
-                                                    "--until", "finish", "--frames", "8000", "--report", "-"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto report = nlohmann::json::parse(r.out);
-  EXPECT_TRUE(report["finished"].get<bool>());
-  ASSERT_TRUE(report["boss"].is_object());
-  EXPECT_EQ(report["boss"]["template"], c.boss);
-  EXPECT_EQ(report["boss"]["lifes"], 0);
-  EXPECT_TRUE(report["boss"]["fight"].get<bool>());
-  EXPECT_TRUE(report["boss"]["levelClear"].get<bool>());
-  EXPECT_GE(report["score"].get<int>(), 7000);
-  const auto& saved = report["saved"];
-  EXPECT_EQ(saved.value("STARS" + std::to_string(c.level), 0), 3) << saved.dump();
-  for (const std::string& key : c.unlocked) EXPECT_EQ(saved.value(key, 0), 1) << key << " in " << saved.dump();
-  // The final boss ends the game: its own log line, the finish panel's game-over title.
-  const std::string log = r.out + r.err;
-  EXPECT_EQ(log.find("Final boss killed") != std::string::npos, c.finalBoss) << log.substr(0, 2000);
-  EXPECT_EQ(log.find("Boss killed, show game finish") != std::string::npos, !c.finalBoss);
-  EXPECT_EQ(report["panel"], "levelFinish");
-  EXPECT_EQ(hasText(report, "游戏结束"), c.finalBoss) << report["texts"].dump();
-  // The boss's death, then the finish, in that order.
-  long killFrame = -1, finishFrame = -1;
-  for (const auto& e : report["events"]) {
-    if (e["name"] == "kill" && e.value("kind", "") == c.boss) killFrame = e["frame"];
-    if (e["name"] == "finish") finishFrame = e["frame"];
+// Only the final boss ends the game: its own log line and the finish panel's game-over title; the
+// castle before it finishes its level as the others do.
+TEST(CastleLevel, OnlyTheFinalBossEndsTheGame) {
+  for (const auto& [level, finalBoss] : {std::pair{70, false}, std::pair{80, true}}) {
+    const auto dir = programtest::scratch("castle-end" + std::to_string(level));
+    const programtest::Run r = programtest::run(dir, {"--level", std::to_string(level), "--input", script(level),
+                                                      "--until", "finish", "--frames", "5000", "--report", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(report["finished"].get<bool>()) << level;
+    const std::string log = r.out + r.err;
+    EXPECT_EQ(log.find("Final boss killed") != std::string::npos, finalBoss) << level;
+    EXPECT_EQ(log.find("Boss killed, show game finish") != std::string::npos, !finalBoss) << level;
+    EXPECT_EQ(report["panel"], "levelFinish");
+    EXPECT_EQ(hasText(report, "游戏结束"), finalBoss) << level << ": " << report["texts"].dump();
   }
-  ASSERT_GE(finishFrame, 0);
-  if (killFrame >= 0) EXPECT_NEAR(finishFrame - killFrame, 180, 3) << "3 s after the boss fell";
 }
-
-INSTANTIATE_TEST_SUITE_P(Castles, CastleLevel,
-                         ::testing::Values(Castle{10, "boss1Prefab", false, {"UNLOCKED_LEVELS11", "UNLOCKED_LEVELS21"}},
-                                           Castle{60, "boss6Prefab", false, {"UNLOCKED_LEVELS61"}},
-                                           Castle{70, "boss7Prefab", false, {"UNLOCKED_LEVELS71"}},
-                                           Castle{80, "boss8Prefab", true, {"UNLOCKED_LEVELS81"}}),
-                         [](const ::testing::TestParamInfo<Castle>& i) {
-                           return "Level" + std::to_string(i.param.level);
-                         });
 
 // The level select's last page (1280 x 720): from the main menu's play button, three presses of the
 // next-page arrow.
