@@ -36,22 +36,36 @@ struct Hall {
   int level;
   float entryWall;  // the entry wall's right face (the hall's left end)
   float farWall;    // the far wall's left face
-  float floor;      // the hall's floor top
+  float floor;      // the hall's floor top (by the walls, where the floor is not flat)
 };
 
 // Level 10's hall: entry wall columns 80-81, far wall from column 110; level 20's: 148-149 and 174;
 // level 30's: 158-159 and 186; level 40's: 153-154 and 181; level 50's: 163-164 and 191.
 constexpr Hall kLevel10{10, 82, 110, -5};
 constexpr Hall kLevel20{20, 150, 174, -5};
+<<<<<<< HEAD
 constexpr Hall kLevel30{30, 160, 186, -5};
 constexpr Hall kLevel40{40, 155, 181, -5};
 constexpr Hall kLevel50{50, 165, 191, -5};
+=======
+// Level 60's bowl: its rims by the walls 178-181 and 197-203 are 8 tiles under their tops, its floor
+// steps down to y -5 between them (columns 184-194) with the swooping boss's dive.
+constexpr Hall kLevel60{60, 182, 197, -3};
+// Level 70's hall: entry wall 176-179, far wall from column 206; level 80's: 256-259 and 290.
+constexpr Hall kLevel70{70, 180, 206, -5};
+constexpr Hall kLevel80{80, 260, 290, -5};
+>>>>>>> castlesB
 
 struct Spot {
   Hall hall;
   float x;
   const char* where;
+  float floor = 0;  // the floor top at x when it is not the hall's (0: the hall's)
 };
+
+float floorAt(const Spot& s) {
+  return s.floor != 0 ? s.floor : s.hall.floor;
+}
 
 void PrintTo(const Spot& s, std::ostream* os) {
   *os << "level " << s.hall.level << ", " << s.where;
@@ -76,12 +90,12 @@ class BossHall : public ::testing::TestWithParam<Spot> {
 
   // Waits out the get-ready intro, puts the hero down in the hall's far end until the camera has
   // woken the boss, then at x on the hall's floor.
-  static void startFightAndPutHeroDown(ForwardModel& model, const Hall& hall, float x) {
+  static void startFightAndPutHeroDown(ForwardModel& model, const Hall& hall, float x, float floor) {
     for (int i = 0; i < 130; ++i) model.step(0);
     putHeroDown(hall.farWall - 0.9f, hall.floor);
     for (int i = 0; i < 120 && !fightOn(model); ++i) model.step(0);
     ASSERT_TRUE(fightOn(model));
-    putHeroDown(x, hall.floor);
+    putHeroDown(x, floor);
   }
 };
 
@@ -89,7 +103,11 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
   const Spot& s = GetParam();
   ForwardModel model({.level = s.hall.level});
   ASSERT_TRUE(model.ok()) << model.error();
+<<<<<<< HEAD
   startFightAndPutHeroDown(model, s.hall, s.x);
+=======
+  startFightAndPutHeroDown(model, s.hall, s.x, floorAt(s));
+>>>>>>> castlesB
   auto* boss = engine::findObjectOfType<game::EnemyBossBase>();
   ASSERT_TRUE(boss && boss->baseScript);
   boss->baseScript->canShot = false;
@@ -115,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                                            Spot{kLevel20, kLevel20.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel20, 162, "in the middle"},
                                            Spot{kLevel20, kLevel20.farWall - 0.9f, "by the far wall"},
+<<<<<<< HEAD
                                            Spot{kLevel30, kLevel30.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel30, 173, "in the middle"},
                                            Spot{kLevel30, kLevel30.farWall - 0.9f, "by the far wall"},
@@ -124,6 +143,17 @@ INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                                            Spot{kLevel50, kLevel50.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel50, 178, "in the middle"},
                                            Spot{kLevel50, kLevel50.farWall - 0.9f, "by the far wall"}),
+=======
+                                           Spot{kLevel60, kLevel60.entryWall + 0.6f, "by the entry wall"},
+                                           Spot{kLevel60, 189.5f, "in the middle", -5},
+                                           Spot{kLevel60, kLevel60.farWall - 0.9f, "by the far wall"},
+                                           Spot{kLevel70, kLevel70.entryWall + 0.6f, "by the entry wall"},
+                                           Spot{kLevel70, 193, "in the middle"},
+                                           Spot{kLevel70, kLevel70.farWall - 0.9f, "by the far wall"},
+                                           Spot{kLevel80, kLevel80.entryWall + 0.6f, "by the entry wall"},
+                                           Spot{kLevel80, 275, "in the middle"},
+                                           Spot{kLevel80, kLevel80.farWall - 0.9f, "by the far wall"}),
+>>>>>>> castlesB
                          [](const ::testing::TestParamInfo<Spot>& i) {
                            std::string name = "Level" + std::to_string(i.param.hall.level) + "_";
                            for (const char* c = i.param.where; *c; ++c)
@@ -137,7 +167,7 @@ TEST_P(BossHallEntry, NoJumpClimbsBackOverTheEntryWall) {
   const Hall hall = GetParam().hall;
   ForwardModel model({.level = hall.level});
   ASSERT_TRUE(model.ok()) << model.error();
-  startFightAndPutHeroDown(model, hall, hall.entryWall + 0.6f);
+  startFightAndPutHeroDown(model, hall, hall.entryWall + 0.6f, hall.floor);
   float highest = hall.floor;
   float leftmost = hall.entryWall + 1;
   // Held jumps, running left into the wall, released and pressed again, for 4 s.
@@ -172,8 +202,13 @@ TEST_P(BossHallEntry, TheFightWaitsUntilTheHeroIsPastTheEntryWall) {
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHallEntry,
                          ::testing::Values(Spot{kLevel10, 0, "level 10"}, Spot{kLevel20, 0, "level 20"},
+<<<<<<< HEAD
                                            Spot{kLevel30, 0, "level 30"}, Spot{kLevel40, 0, "level 40"},
                                            Spot{kLevel50, 0, "level 50"}),
+=======
+                                           Spot{kLevel60, 0, "level 60"}, Spot{kLevel70, 0, "level 70"},
+                                           Spot{kLevel80, 0, "level 80"}),
+>>>>>>> castlesB
                          [](const ::testing::TestParamInfo<Spot>& i) {
                            return "Level" + std::to_string(i.param.hall.level);
                          });
