@@ -43,18 +43,15 @@ struct Hall {
 // level 30's: 158-159 and 186; level 40's: 153-154 and 181; level 50's: 163-164 and 191.
 constexpr Hall kLevel10{10, 82, 110, -5};
 constexpr Hall kLevel20{20, 150, 174, -5};
-<<<<<<< HEAD
 constexpr Hall kLevel30{30, 160, 186, -5};
 constexpr Hall kLevel40{40, 155, 181, -5};
 constexpr Hall kLevel50{50, 165, 191, -5};
-=======
 // Level 60's bowl: its rims by the walls 178-181 and 197-203 are 8 tiles under their tops, its floor
 // steps down to y -5 between them (columns 184-194) with the swooping boss's dive.
 constexpr Hall kLevel60{60, 182, 197, -3};
 // Level 70's hall: entry wall 176-179, far wall from column 206; level 80's: 256-259 and 290.
 constexpr Hall kLevel70{70, 180, 206, -5};
 constexpr Hall kLevel80{80, 260, 290, -5};
->>>>>>> castlesB
 
 struct Spot {
   Hall hall;
@@ -103,11 +100,7 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
   const Spot& s = GetParam();
   ForwardModel model({.level = s.hall.level});
   ASSERT_TRUE(model.ok()) << model.error();
-<<<<<<< HEAD
-  startFightAndPutHeroDown(model, s.hall, s.x);
-=======
   startFightAndPutHeroDown(model, s.hall, s.x, floorAt(s));
->>>>>>> castlesB
   auto* boss = engine::findObjectOfType<game::EnemyBossBase>();
   ASSERT_TRUE(boss && boss->baseScript);
   boss->baseScript->canShot = false;
@@ -133,7 +126,6 @@ INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                                            Spot{kLevel20, kLevel20.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel20, 162, "in the middle"},
                                            Spot{kLevel20, kLevel20.farWall - 0.9f, "by the far wall"},
-<<<<<<< HEAD
                                            Spot{kLevel30, kLevel30.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel30, 173, "in the middle"},
                                            Spot{kLevel30, kLevel30.farWall - 0.9f, "by the far wall"},
@@ -142,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                                            Spot{kLevel40, kLevel40.farWall - 0.9f, "by the far wall"},
                                            Spot{kLevel50, kLevel50.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel50, 178, "in the middle"},
-                                           Spot{kLevel50, kLevel50.farWall - 0.9f, "by the far wall"}),
-=======
+                                           Spot{kLevel50, kLevel50.farWall - 0.9f, "by the far wall"},
                                            Spot{kLevel60, kLevel60.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel60, 189.5f, "in the middle", -5},
                                            Spot{kLevel60, kLevel60.farWall - 0.9f, "by the far wall"},
@@ -153,7 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                                            Spot{kLevel80, kLevel80.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel80, 275, "in the middle"},
                                            Spot{kLevel80, kLevel80.farWall - 0.9f, "by the far wall"}),
->>>>>>> castlesB
                          [](const ::testing::TestParamInfo<Spot>& i) {
                            std::string name = "Level" + std::to_string(i.param.hall.level) + "_";
                            for (const char* c = i.param.where; *c; ++c)
@@ -202,13 +192,10 @@ TEST_P(BossHallEntry, TheFightWaitsUntilTheHeroIsPastTheEntryWall) {
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHallEntry,
                          ::testing::Values(Spot{kLevel10, 0, "level 10"}, Spot{kLevel20, 0, "level 20"},
-<<<<<<< HEAD
                                            Spot{kLevel30, 0, "level 30"}, Spot{kLevel40, 0, "level 40"},
-                                           Spot{kLevel50, 0, "level 50"}),
-=======
+                                           Spot{kLevel50, 0, "level 50"},
                                            Spot{kLevel60, 0, "level 60"}, Spot{kLevel70, 0, "level 70"},
                                            Spot{kLevel80, 0, "level 80"}),
->>>>>>> castlesB
                          [](const ::testing::TestParamInfo<Spot>& i) {
                            return "Level" + std::to_string(i.param.hall.level);
                          });
