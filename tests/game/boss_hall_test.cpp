@@ -33,8 +33,8 @@ struct Hall {
   float floor;      // the hall's floor top
 };
 
-// Level 10's hall: entry wall columns 80-81, far wall from column 110; level 20's: 148-149 and 174.
-constexpr Hall kLevel10{10, 82, 110, -5};
+// Level 10's hall: entry wall columns 120-121, far wall from column 150; level 20's: 148-149 and 174.
+constexpr Hall kLevel10{10, 122, 150, -5};
 constexpr Hall kLevel20{20, 150, 174, -5};
 
 struct Spot {
@@ -95,7 +95,7 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                          ::testing::Values(Spot{kLevel10, kLevel10.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel10, 96, "in the middle"},
+                                           Spot{kLevel10, 136, "in the middle"},
                                            Spot{kLevel10, kLevel10.farWall - 0.9f, "by the far wall"},
                                            Spot{kLevel20, kLevel20.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel20, 162, "in the middle"},
