@@ -176,6 +176,11 @@ ModelState ForwardModel::state() const {
     s.died = true;
     if (const ReportValue* cause = e.field("cause"); cause && std::holds_alternative<std::string>(cause->value()))
       s.deathCause = std::get<std::string>(cause->value());
+    const ReportValue* x = e.field("x");
+    const ReportValue* y = e.field("y");
+    if (x && y && std::holds_alternative<double>(x->value()) && std::holds_alternative<double>(y->value()))
+      s.deathAt = engine::Vec2{static_cast<float>(std::get<double>(x->value())),
+                               static_cast<float>(std::get<double>(y->value()))};
   }
   addEnemies(s.enemies);
   if (engine::GameObject* flag = engine::findWithTag(Tags::FinishFlag)) {

@@ -70,6 +70,8 @@ struct ModelState {
   bool finished = false;
   bool died = false;  // a "death" event came
   std::string deathCause;
+  std::optional<engine::Vec2> deathAt;  // where the hero died (the last "death" event's x, y), unlike
+                                        // `hero`, which may already be back at the start
   std::optional<std::string> panel;
   std::vector<EnemyState> enemies;
   std::optional<engine::Vec2> flag;  // the finish pole's position

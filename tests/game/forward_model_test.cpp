@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/storage/preferences.h"
+#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 
 using engine::Action;
@@ -168,6 +171,25 @@ TEST_F(ForwardModelTest, TheStateNamesTheEnemiesTheFlagTheBossAndTheGround) {
     ASSERT_TRUE(castle.state().boss.has_value());
     EXPECT_EQ(castle.state().bossLifes, 0);
   }
+}
+
+// A death is placed where it happened: a hero put over level 1's first pit dies in it, whatever
+// the game does with him afterwards.
+TEST_F(ForwardModelTest, TheStateSaysWhereTheHeroDied) {
+  ForwardModel model({.level = 1});
+  ASSERT_TRUE(model.ok()) << model.error();
+  for (int f = 0; f < 150; ++f) model.step(0);
+  EXPECT_FALSE(model.state().deathAt.has_value());
+  engine::GameObject* hero = game::GameManager::Instance().player.get();
+  ASSERT_NE(hero, nullptr);
+  hero->transform().setPosition({45.5f, -3.0f, 0});  // over the pit at columns 44-46
+  for (int f = 0; f < 600 && !model.state().died; ++f) model.step(0);
+  const game::ModelState s = model.state();
+  ASSERT_TRUE(s.died);
+  EXPECT_EQ(s.deathCause, "fall");
+  ASSERT_TRUE(s.deathAt.has_value());
+  EXPECT_NEAR(s.deathAt->x, 45.5f, 1.5f);
+  EXPECT_LT(s.deathAt->y, -5.0f) << "below the ground's top, in the pit";
 }
 
 TEST_F(ForwardModelTest, ABrokenMapIsReportedNotPlayed) {

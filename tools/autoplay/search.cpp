@@ -41,8 +41,9 @@ Report reportOf(const game::ModelState& s, uint32_t id) {
   Report r;
   r.id = id;
   r.frame = static_cast<int32_t>(s.frame);
-  r.x = s.hero.x;
-  r.y = s.hero.y;
+  // A dead hero is placed where he died, not where he stands again after it.
+  r.x = s.died && s.deathAt ? s.deathAt->x : s.hero.x;
+  r.y = s.died && s.deathAt ? s.deathAt->y : s.hero.y;
   r.vx = s.heroVelocity.x;
   r.vy = s.heroVelocity.y;
   r.score = s.score;
