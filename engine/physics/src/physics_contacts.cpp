@@ -138,8 +138,9 @@ void PhysicsCore::gatherPairs() {
     const bool trigger = fa->IsSensor() || fb->IsSensor();
     if (trigger) {
       // Box2D judged sensor overlaps before this step moved the bodies; judge them where they are
-      // now, the same way as the pairs found by the query below.
-      if (!shapesOverlap(fa, fb)) continue;
+      // now, the same way as the pairs found by the query below. Where neither side changed since,
+      // Box2D's judgement is that same test on the same poses.
+      if (settled(*a) && settled(*b) ? !k->IsTouching() : !shapesOverlap(fa, fb)) continue;
     } else if (!k->IsTouching() || !k->IsEnabled()) {
       continue;
     }

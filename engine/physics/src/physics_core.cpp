@@ -71,6 +71,11 @@ void eraseBySeq(std::vector<T*>& list, T* item) {
   }
 }
 
+uint64_t nextStepStamp() {
+  static uint64_t stamp = 0;  // one counter for every world, as bodies and colliders move between them
+  return ++stamp;
+}
+
 }  // namespace
 
 float planarAngle(const Quat& q) {
@@ -99,7 +104,7 @@ uint64_t nextSequence() {
 
 // ---------------------------------------------------------------- life
 
-PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.81f)) {
+PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.81f)), stepStamp_(nextStepStamp()) {
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
   world_.SetAllowSleeping(false);
   world_.SetContinuousPhysics(true);
@@ -248,6 +253,7 @@ void PhysicsCore::applyBodyType(Rigidbody2D& rb) {
   if (!rb.body_) return;
   if (rb.body_->GetType() == b2_staticBody || rb.type_ == BodyType::Static) staticPairsStale_ = true;
   rb.body_->SetType(toB2(rb.type_));
+  rb.changedStep_ = stepStamp_;
   applyMass(rb);
 }
 
@@ -295,6 +301,7 @@ void PhysicsCore::createBody(Rigidbody2D& rb) {
   rb.syncedStamp_ = t.changeStamp();
   rb.syncedPosition_ = fromB2(def.position);
   rb.syncedAngle_ = def.angle;
+  rb.changedStep_ = stepStamp_;
   rb.massDirty_ = true;
 }
 
@@ -305,6 +312,7 @@ void PhysicsCore::teleport(Rigidbody2D& rb) {
   const b2Vec2 bp = rb.body_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) {
     rb.body_->SetTransform(toB2(p), a);
+    rb.changedStep_ = stepStamp_;
     if (rb.body_->GetType() == b2_staticBody) {
       for (Collider2D* c : rb.colliders_) staticChanged(*c);
     }
@@ -321,6 +329,7 @@ void PhysicsCore::teleportOwn(Collider2D& c) {
   const b2Vec2 bp = c.ownBody_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) {
     c.ownBody_->SetTransform(toB2(p), a);
+    c.changedStep_ = stepStamp_;
     staticChanged(c);
   }
 }
@@ -417,6 +426,7 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.layer_ = c.gameObject().layer();
   c.fixture_ = body->CreateFixture(&def);
+  c.changedStep_ = stepStamp_;
   c.dirty_ = false;
   if (body->GetType() == b2_staticBody) staticChanged(c);
   if (c.host_) c.host_->massDirty_ = true;
@@ -492,6 +502,7 @@ void PhysicsCore::flush() {
     if (c->fixture_ && (c->layer_ != obj.layer() || refilter)) {
       c->layer_ = obj.layer();
       c->fixture_->Refilter();
+      c->changedStep_ = stepStamp_;
       if (c->fixture_->GetBody()->GetType() == b2_staticBody) staticChanged(*c);
     }
     c->syncedStamp_ = stamp;
@@ -512,6 +523,7 @@ void PhysicsCore::writeBack() {
     Transform& t = rb->transform();
     const Vec2 p = fromB2(b->GetPosition());
     const float a = b->GetAngle();
+    if (p != rb->syncedPosition_ || a != rb->syncedAngle_) rb->changedStep_ = stepStamp_;
     if (p != rb->syncedPosition_) {
       const float z = t.position().z;
       t.setPosition({p.x, p.y, z});
@@ -537,8 +549,13 @@ void PhysicsCore::step(float dt, int velocityIterations, int positionIterations)
   world_.Step(dt, velocityIterations, positionIterations);
   writeBack();
   gatherPairs();
+  stepStamp_ = nextStepStamp();  // what game code changes from here on is the next step's
   diffPairs();
   dispatch();
+}
+
+bool PhysicsCore::settled(const Collider2D& c) const {
+  return c.changedStep_ != stepStamp_ && (!c.host_ || c.host_->changedStep_ != stepStamp_);
 }
 
 }  // namespace engine::detail

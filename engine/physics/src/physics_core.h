@@ -162,6 +162,8 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   void staticChanged(Collider2D& c);
   void dropStaticPairs(const Collider2D& c);
   bool layersMeet(const Collider2D& trigger, const Collider2D& other) const;
+  // True when neither the fixture nor its body changed since Box2D last judged its contacts.
+  bool settled(const Collider2D& c) const;
   void diffPairs();
   void dispatch();
   CollisionData collisionFor(const Found& f);
@@ -201,6 +203,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   std::vector<StaticPair> staticPairs_;
   std::vector<Collider2D*> staleStatic_;
   bool staticPairsStale_ = true;  // all of them are found again
+  // Stamp of the coming (or running) step: bodies and fixtures made, moved or refiltered before or during
+  // it carry it. Unique over every world.
+  uint64_t stepStamp_ = 0;
   std::vector<BeginRecord> records_;
   std::vector<BeginEvent> begins_;
   std::vector<CollisionData> collisions_;
