@@ -137,10 +137,14 @@ void PhysicsCore::gatherPairs() {
     if (a->gameObject().removed() || b->gameObject().removed()) continue;
     const bool trigger = fa->IsSensor() || fb->IsSensor();
     if (trigger) {
-      // Box2D judged sensor overlaps before this step moved the bodies; judge them where they are
-      // now, the same way as the pairs found by the query below. Where neither side changed since,
-      // Box2D's judgement is that same test on the same poses.
-      if (settled(*a) && settled(*b) ? !k->IsTouching() : !shapesOverlap(fa, fb)) continue;
+      // Box2D judged sensor overlaps before this step moved the bodies (and not at all for a body
+      // asleep); judge them where they are now, the same way as the pairs found by the query below.
+      // Where neither side changed since the last step, that judgement stands: the pair touches when
+      // it touched then.
+      const Found f = makeFound(a, b, true, nullptr);
+      if (settled(*a) && settled(*b) ? !findActive(f.key) : !shapesOverlap(fa, fb)) continue;
+      current_.push_back(f);
+      continue;
     } else if (!k->IsTouching() || !k->IsEnabled()) {
       continue;
     }

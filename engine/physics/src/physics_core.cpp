@@ -247,6 +247,7 @@ void PhysicsCore::applyMass(Rigidbody2D& rb) {
     md.I = 0;  // nothing solid: the body does not turn
   }
   b->SetMassData(&md);
+  b->SetAwake(true);
 }
 
 void PhysicsCore::applyBodyType(Rigidbody2D& rb) {
@@ -294,7 +295,7 @@ void PhysicsCore::createBody(Rigidbody2D& rb) {
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.freezeRotation_;
   def.bullet = rb.fast_;
-  def.allowSleep = false;
+  def.allowSleep = true;
   def.awake = true;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = world_.CreateBody(&def);
@@ -312,6 +313,7 @@ void PhysicsCore::teleport(Rigidbody2D& rb) {
   const b2Vec2 bp = rb.body_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) {
     rb.body_->SetTransform(toB2(p), a);
+    rb.body_->SetAwake(true);  // Box2D leaves a body where it fell asleep until something touches it
     rb.changedStep_ = stepStamp_;
     if (rb.body_->GetType() == b2_staticBody) {
       for (Collider2D* c : rb.colliders_) staticChanged(*c);
@@ -426,6 +428,7 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.layer_ = c.gameObject().layer();
   c.fixture_ = body->CreateFixture(&def);
+  body->SetAwake(true);  // a resting body meets what its new fixture touches
   c.changedStep_ = stepStamp_;
   c.dirty_ = false;
   if (body->GetType() == b2_staticBody) staticChanged(c);
@@ -502,6 +505,7 @@ void PhysicsCore::flush() {
     if (c->fixture_ && (c->layer_ != obj.layer() || refilter)) {
       c->layer_ = obj.layer();
       c->fixture_->Refilter();
+      c->fixture_->GetBody()->SetAwake(true);
       c->changedStep_ = stepStamp_;
       if (c->fixture_->GetBody()->GetType() == b2_staticBody) staticChanged(*c);
     }
