@@ -39,9 +39,9 @@ struct Hall {
   float floor;      // the hall's floor top (by the walls, where the floor is not flat)
 };
 
-// Level 10's hall: entry wall columns 80-81, far wall from column 110; level 20's: 148-149 and 174;
+// Level 10's hall: entry wall columns 120-121, far wall from column 150; level 20's: 148-149 and 174;
 // level 30's: 158-159 and 186; level 40's: 153-154 and 181; level 50's: 163-164 and 191.
-constexpr Hall kLevel10{10, 82, 110, -5};
+constexpr Hall kLevel10{10, 122, 150, -5};
 constexpr Hall kLevel20{20, 150, 174, -5};
 constexpr Hall kLevel30{30, 160, 186, -5};
 constexpr Hall kLevel40{40, 155, 181, -5};
@@ -121,7 +121,7 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
 
 INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
                          ::testing::Values(Spot{kLevel10, kLevel10.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel10, 96, "in the middle"},
+                                           Spot{kLevel10, 136, "in the middle"},
                                            Spot{kLevel10, kLevel10.farWall - 0.9f, "by the far wall"},
                                            Spot{kLevel20, kLevel20.entryWall + 0.6f, "by the entry wall"},
                                            Spot{kLevel20, 162, "in the middle"},
