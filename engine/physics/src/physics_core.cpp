@@ -106,7 +106,7 @@ uint64_t nextSequence() {
 
 PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.81f)), stepStamp_(nextStepStamp()) {
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
-  world_.SetAllowSleeping(false);
+  world_.SetAllowSleeping(true);
   world_.SetContinuousPhysics(true);
   world_.SetContactFilter(this);
   world_.SetContactListener(this);
@@ -312,10 +312,15 @@ void PhysicsCore::teleport(Rigidbody2D& rb) {
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = rb.body_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) {
+    const bool isStatic = rb.body_->GetType() == b2_staticBody;
+    // Box2D leaves a body where it fell asleep until something touches it; a static body wakes what
+    // rested on it and what it lands on.
+    if (isStatic) wakeAround(rb);
     rb.body_->SetTransform(toB2(p), a);
-    rb.body_->SetAwake(true);  // Box2D leaves a body where it fell asleep until something touches it
+    rb.body_->SetAwake(true);
     rb.changedStep_ = stepStamp_;
-    if (rb.body_->GetType() == b2_staticBody) {
+    if (isStatic) {
+      wakeAround(rb);
       for (Collider2D* c : rb.colliders_) staticChanged(*c);
     }
   }
@@ -330,7 +335,9 @@ void PhysicsCore::teleportOwn(Collider2D& c) {
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = c.ownBody_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) {
+    if (c.fixture_) wakeAround(c.fixture_->GetAABB(0));  // what rested on it
     c.ownBody_->SetTransform(toB2(p), a);
+    if (c.fixture_) wakeAround(c.fixture_->GetAABB(0));  // what it lands on
     c.changedStep_ = stepStamp_;
     staticChanged(c);
   }
@@ -346,11 +353,30 @@ Rigidbody2D* PhysicsCore::findHost(const Collider2D& c) const {
   return nullptr;
 }
 
+void PhysicsCore::wakeAround(const b2AABB& box) {
+  struct Wake final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  world_.QueryAABB(&wake, box);
+}
+
+void PhysicsCore::wakeAround(const Rigidbody2D& rb) {
+  for (const Collider2D* c : rb.colliders_) {
+    if (c->fixture_) wakeAround(c->fixture_->GetAABB(0));
+  }
+}
+
 void PhysicsCore::destroyFixture(Collider2D& c) {
   if (!c.fixture_) return;
   if (c.fixture_->GetBody()->GetType() == b2_staticBody) {
     dropStaticPairs(c);
     staticChanged(c);
+    wakeAround(c.fixture_->GetAABB(0));  // what rested on it falls
+  } else {
+    c.fixture_->GetBody()->SetAwake(true);
   }
   // Box2D ends the fixture's contacts here (EndContact is not listened to; pairs are diffed).
   c.fixture_->GetBody()->DestroyFixture(c.fixture_);
@@ -428,7 +454,13 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.layer_ = c.gameObject().layer();
   c.fixture_ = body->CreateFixture(&def);
-  body->SetAwake(true);  // a resting body meets what its new fixture touches
+  // Box2D judges no contact between a static fixture and a body asleep, nor wakes a body for a new
+  // fixture: whatever the new fixture touches wakes up to meet it.
+  if (body->GetType() == b2_staticBody) {
+    wakeAround(c.fixture_->GetAABB(0));
+  } else {
+    body->SetAwake(true);
+  }
   c.changedStep_ = stepStamp_;
   c.dirty_ = false;
   if (body->GetType() == b2_staticBody) staticChanged(c);

@@ -10,6 +10,8 @@
 // - `colliders_` and `bodies_` also hold the ones in `leftColliders_` / `leftBodies_` (unregistered
 //   since, perhaps freed) until compactRegistry(); every walk over them comes after it.
 // - A collider is registered (core_ set) exactly while it is enabled on an active object.
+// - Bodies at rest fall asleep; whatever changes a body, a fixture or a static fixture's place wakes
+//   the bodies concerned, as Box2D judges no contact between a sleeping body and a static one.
 // - `staticPairs_` holds every overlapping (trigger, other) pair of fixtures on two static bodies,
 //   except those of colliders in `staleStatic_`; it never names a collider without a fixture.
 
@@ -149,6 +151,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   Rigidbody2D* findHost(const Collider2D& c) const;
   void rehost(Collider2D& c, Rigidbody2D* host);
   void destroyFixture(Collider2D& c);
+  // Wakes every body with a fixture whose box meets `box`.
+  void wakeAround(const b2AABB& box);
+  void wakeAround(const Rigidbody2D& rb);  // around each of its fixtures
   void computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const;
   void buildFixture(Collider2D& c);
   void writeBack();
