@@ -170,21 +170,27 @@ void PhysicsCore::queryStaticTriggers() {
     if (p.self->gameObject().removed() || p.other->gameObject().removed()) continue;
     current_.push_back(makeFound(p.self, p.other, true, nullptr));
   }
-  // Pairs with a kinematic side are looked for again at every step, from that side.
-  for (Collider2D* c : colliders_) {
-    b2Fixture* f = c->fixture_;
-    if (!f || f->GetBody()->GetType() != b2_kinematicBody || c->gameObject().removed()) continue;
-    const b2Body* body = f->GetBody();
-    const bool trigger = f->IsSensor();
-    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
-      const b2Body* gb = g->GetBody();
-      if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
-      Collider2D* other = colliderOf(g);
-      if (other->gameObject().removed() || !layersMeet(*c, *other)) return;
-      if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(c, other, true, nullptr));
-      if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, c, true, nullptr));
-    });
+  // Pairs with a kinematic side are looked for again at every step, from that side (colliders on a
+  // kinematic body are the attached colliders of a kinematic Rigidbody2D).
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_ || rb->body_->GetType() != b2_kinematicBody) continue;
+    for (Collider2D* c : rb->colliders_) queryKinematic(*c);
   }
+}
+
+void PhysicsCore::queryKinematic(Collider2D& c) {
+  b2Fixture* f = c.fixture_;
+  if (!f || c.gameObject().removed()) return;
+  const b2Body* body = f->GetBody();
+  const bool trigger = f->IsSensor();
+  queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+    const b2Body* gb = g->GetBody();
+    if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
+    Collider2D* other = colliderOf(g);
+    if (other->gameObject().removed() || !layersMeet(c, *other)) return;
+    if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(&c, other, true, nullptr));
+    if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, &c, true, nullptr));
+  });
 }
 
 void PhysicsCore::refreshStaticPairs() {

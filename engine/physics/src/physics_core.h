@@ -162,6 +162,7 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   // contacts
   void gatherPairs();
   void queryStaticTriggers();
+  void queryKinematic(Collider2D& c);  // the trigger pairs of a collider on a kinematic body
   void refreshStaticPairs();
   // The fixture on a static body was made, moved, refiltered or destroyed: its kept pairs go stale.
   void staticChanged(Collider2D& c);
