@@ -335,9 +335,9 @@ void PhysicsCore::teleportOwn(Collider2D& c) {
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = c.ownBody_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) {
-    if (c.fixture_) wakeAround(c.fixture_->GetAABB(0));  // what rested on it
+    if (c.fixture_) wakeAround(c.fixture_);  // what rested on it
     c.ownBody_->SetTransform(toB2(p), a);
-    if (c.fixture_) wakeAround(c.fixture_->GetAABB(0));  // what it lands on
+    if (c.fixture_) wakeAround(c.fixture_);  // what it lands on
     c.changedStep_ = stepStamp_;
     staticChanged(c);
   }
@@ -353,19 +353,21 @@ Rigidbody2D* PhysicsCore::findHost(const Collider2D& c) const {
   return nullptr;
 }
 
-void PhysicsCore::wakeAround(const b2AABB& box) {
+void PhysicsCore::wakeAround(const b2Fixture* f) {
+  // A trigger pushes nothing, and its pairs with a resting body are judged here (gatherPairs).
+  if (f->IsSensor()) return;
   struct Wake final : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
       if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
       return true;
     }
   } wake;
-  world_.QueryAABB(&wake, box);
+  world_.QueryAABB(&wake, f->GetAABB(0));
 }
 
 void PhysicsCore::wakeAround(const Rigidbody2D& rb) {
   for (const Collider2D* c : rb.colliders_) {
-    if (c->fixture_) wakeAround(c->fixture_->GetAABB(0));
+    if (c->fixture_) wakeAround(c->fixture_);
   }
 }
 
@@ -374,7 +376,7 @@ void PhysicsCore::destroyFixture(Collider2D& c) {
   if (c.fixture_->GetBody()->GetType() == b2_staticBody) {
     dropStaticPairs(c);
     staticChanged(c);
-    wakeAround(c.fixture_->GetAABB(0));  // what rested on it falls
+    wakeAround(c.fixture_);  // what rested on it falls
   } else {
     c.fixture_->GetBody()->SetAwake(true);
   }
@@ -457,7 +459,7 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   // Box2D judges no contact between a static fixture and a body asleep, nor wakes a body for a new
   // fixture: whatever the new fixture touches wakes up to meet it.
   if (body->GetType() == b2_staticBody) {
-    wakeAround(c.fixture_->GetAABB(0));
+    wakeAround(c.fixture_);
   } else {
     body->SetAwake(true);
   }

@@ -151,8 +151,8 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   Rigidbody2D* findHost(const Collider2D& c) const;
   void rehost(Collider2D& c, Rigidbody2D* host);
   void destroyFixture(Collider2D& c);
-  // Wakes every body with a fixture whose box meets `box`.
-  void wakeAround(const b2AABB& box);
+  // Wakes every body with a fixture whose box meets the solid fixture's box.
+  void wakeAround(const b2Fixture* f);
   void wakeAround(const Rigidbody2D& rb);  // around each of its fixtures
   void computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const;
   void buildFixture(Collider2D& c);
