@@ -168,7 +168,7 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   void staticChanged(Collider2D& c);
   void dropStaticPairs(const Collider2D& c);
   bool layersMeet(const Collider2D& trigger, const Collider2D& other) const;
-  // True when neither the fixture nor its body changed since Box2D last judged its contacts.
+  // True when neither the fixture nor its body changed since the last step's pairs were gathered.
   bool settled(const Collider2D& c) const;
   void diffPairs();
   void dispatch();
