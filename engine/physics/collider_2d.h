@@ -76,6 +76,7 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;            // static body of its own when no Rigidbody2D is above it
   Rigidbody2D* host_ = nullptr;          // the body the fixture is on (null with ownBody_)
   uint64_t syncedStamp_ = 0;
+  uint64_t changedStep_ = 0;         // the core's step stamp when its fixture was last built, moved or refiltered
   int layer_ = 0;                    // layer the fixture was filtered with
   bool dirty_ = true;                // shape or material changed since the fixture was built
   bool pairsStale_ = false;          // its kept trigger pairs between static bodies wait to be found again

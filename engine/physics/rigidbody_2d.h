@@ -91,6 +91,7 @@ class Rigidbody2D : public Component {
   uint64_t syncedStamp_ = 0;            // transform stamp the body was last in step with
   Vec2 syncedPosition_{};
   float syncedAngle_ = 0;  // radians
+  uint64_t changedStep_ = 0;  // the core's step stamp when the body was last made, moved or retyped
   bool massDirty_ = false;
 };
 

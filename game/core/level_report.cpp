@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -19,6 +20,7 @@ namespace {
 
 struct State {
   std::vector<ReportEvent> events;
+  std::map<std::string, int, std::less<>> counts;  // events by name, asked every frame by runners
   std::vector<std::pair<int, LevelReport::Listener>> listeners;
   int nextListener = 1;
   std::vector<std::pair<std::string, LevelReport::Provider>> providers;
@@ -64,6 +66,7 @@ void LevelReport::record(std::string_view name, std::initializer_list<ReportFiel
 void LevelReport::record(std::string_view name, std::vector<ReportField> fields) {
   State& s = state();
   s.events.push_back(ReportEvent{std::string(name), frame(), std::move(fields)});
+  ++s.counts[s.events.back().name];
   // A listener may add or remove listeners, or record further events: work on copies.
   const ReportEvent event = s.events.back();
   const auto listeners = s.listeners;
@@ -77,8 +80,9 @@ const std::vector<ReportEvent>& LevelReport::events() {
 }
 
 int LevelReport::count(std::string_view name) {
-  const auto& ev = state().events;
-  return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const ReportEvent& e) { return e.name == name; }));
+  const auto& counts = state().counts;
+  const auto it = counts.find(name);
+  return it == counts.end() ? 0 : it->second;
 }
 
 int64_t LevelReport::frame() {
@@ -211,6 +215,7 @@ bool LevelReport::write(const std::string& path, std::string* why) {
 
 void LevelReport::clearEvents() {
   state().events.clear();
+  state().counts.clear();
 }
 
 void LevelReport::resetForTests() {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -391,6 +394,65 @@ std::vector<uint32_t> scriptedRun() {
   }
   return bits;
 }
+
+// A box left resting on the ground long enough to fall asleep, then something changes around it.
+struct WakeCase {
+  const char* name;
+  std::function<void(Box& box, Box& ground)> change;
+  std::function<bool(const Box& box)> answered;  // after 30 more steps
+};
+
+class PhysicsWake : public PhysicsBodies, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(PhysicsWake, ABodyAsleepOnTheGroundAnswersWhatChangesAroundIt) {
+  const WakeCase& c = GetParam();
+  Box ground = makeBox({.name = "ground", .position = {0, 0}, .size = {10, 1}});
+  Box box = makeBox({.name = "box", .position = {0, 1.2f}, .body = true});
+  step(engine, 150);  // three seconds at rest
+  ASSERT_NEAR(pos(box).y, 1.0f, 0.01f);
+  c.change(box, ground);
+  step(engine, 30);
+  EXPECT_TRUE(c.answered(box)) << c.name << ": the box is at " << pos(box).x << ", " << pos(box).y;
+}
+
+bool fell(const Box& b) {
+  return pos(b).y < 0.0f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsWake,
+    ::testing::Values(
+        WakeCase{"ground disabled", [](Box&, Box& g) { g.collider->setEnabled(false); }, fell},
+        WakeCase{"ground removed", [](Box&, Box& g) { engine::destroy(g.object); }, fell},
+        WakeCase{"ground moved away by hand",
+                 [](Box&, Box& g) { g.object->transform().setPosition({30, 0, 0}); }, fell},
+        WakeCase{"box moved up by hand", [](Box& b, Box&) { b.object->transform().setPosition({2, 4, 0}); },
+                 [](const Box& b) { return pos(b).x == 2.0f && pos(b).y < 3.5f; }},
+        WakeCase{"gravity turned over", [](Box& b, Box&) { b.body->setGravityScale(-1); },
+                 [](const Box& b) { return pos(b).y > 1.5f; }},
+        WakeCase{"box moved to a layer that passes through the ground",
+                 [](Box& b, Box&) {
+                   PhysicsWorld::of(*b.object).setLayerCollision(0, 5, false);
+                   b.object->setLayer(5);
+                 },
+                 fell},
+        WakeCase{"a kinematic pusher walks into it",
+                 [](Box&, Box&) {
+                   makeBox({.name = "pusher", .position = {-3, 1.2f}, .body = true, .type = BodyType::Kinematic,
+                            .velocity = {4, 0}});
+                 },
+                 [](const Box& b) { return pos(b).x > 0.2f; }},
+        WakeCase{"a static trigger placed over it",
+                 [](Box&, Box&) { makeBox({.name = "marker", .position = {0, 1}, .trigger = true}); },
+                 [](const Box& b) { return b.recorder->count("enter", "marker") == 1; }},
+        WakeCase{"a static wall placed into it",
+                 [](Box&, Box&) { makeBox({.name = "wall", .position = {-0.6f, 1.5f}, .size = {1, 2}}); },
+                 [](const Box& b) { return pos(b).x > 0.3f; }}),
+    [](const ::testing::TestParamInfo<WakeCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return n;
+    });
 
 TEST(PhysicsRepeat, SameScriptedRunTwiceGivesBitIdenticalPositions) {
   const std::vector<uint32_t> first = scriptedRun();

@@ -158,7 +158,8 @@ void Engine::Impl::forgetComponent(Component& c) {
 void Engine::Impl::pruneLists(const std::unordered_set<const Component*>& gone) {
   if (gone.empty()) return;
   auto prune = [&](std::vector<Component*>& list) {
-    std::erase_if(list, [&](Component* c) { return gone.count(c) != 0; });
+    // Every component in `gone` is retired: the flag spares the lookup for all the others.
+    std::erase_if(list, [&](Component* c) { return c->engineState().removed && gone.count(c) != 0; });
   };
   prune(updateList);
   prune(fixedList);

@@ -76,7 +76,7 @@ bool Scene::removeFlaggedObjects() {
   }
   // Children before parents is not needed: ~GameObject unlinks both ways.
   const std::unordered_set<const GameObject*> doomed(going.begin(), going.end());
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o->removed() && doomed.count(o.get()) != 0; });
   return kept;
 }
 

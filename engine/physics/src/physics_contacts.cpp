@@ -137,9 +137,14 @@ void PhysicsCore::gatherPairs() {
     if (a->gameObject().removed() || b->gameObject().removed()) continue;
     const bool trigger = fa->IsSensor() || fb->IsSensor();
     if (trigger) {
-      // Box2D judged sensor overlaps before this step moved the bodies; judge them where they are
-      // now, the same way as the pairs found by the query below.
-      if (!shapesOverlap(fa, fb)) continue;
+      // Box2D judged sensor overlaps before this step moved the bodies (and not at all for a body
+      // asleep); judge them where they are now, the same way as the pairs found by the query below.
+      // Where neither side changed since the last step, that judgement stands: the pair touches when
+      // it touched then.
+      const Found f = makeFound(a, b, true, nullptr);
+      if (settled(*a) && settled(*b) ? !findActive(f.key) : !shapesOverlap(fa, fb)) continue;
+      current_.push_back(f);
+      continue;
     } else if (!k->IsTouching() || !k->IsEnabled()) {
       continue;
     }
@@ -165,21 +170,27 @@ void PhysicsCore::queryStaticTriggers() {
     if (p.self->gameObject().removed() || p.other->gameObject().removed()) continue;
     current_.push_back(makeFound(p.self, p.other, true, nullptr));
   }
-  // Pairs with a kinematic side are looked for again at every step, from that side.
-  for (Collider2D* c : colliders_) {
-    b2Fixture* f = c->fixture_;
-    if (!f || f->GetBody()->GetType() != b2_kinematicBody || c->gameObject().removed()) continue;
-    const b2Body* body = f->GetBody();
-    const bool trigger = f->IsSensor();
-    queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
-      const b2Body* gb = g->GetBody();
-      if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
-      Collider2D* other = colliderOf(g);
-      if (other->gameObject().removed() || !layersMeet(*c, *other)) return;
-      if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(c, other, true, nullptr));
-      if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, c, true, nullptr));
-    });
+  // Pairs with a kinematic side are looked for again at every step, from that side (colliders on a
+  // kinematic body are the attached colliders of a kinematic Rigidbody2D).
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_ || rb->body_->GetType() != b2_kinematicBody) continue;
+    for (Collider2D* c : rb->colliders_) queryKinematic(*c);
   }
+}
+
+void PhysicsCore::queryKinematic(Collider2D& c) {
+  b2Fixture* f = c.fixture_;
+  if (!f || c.gameObject().removed()) return;
+  const b2Body* body = f->GetBody();
+  const bool trigger = f->IsSensor();
+  queryBox(world_, f->GetAABB(0), [&](b2Fixture* g) {
+    const b2Body* gb = g->GetBody();
+    if (gb == body || gb->GetType() == b2_dynamicBody) return;  // dynamic pairs come from Box2D
+    Collider2D* other = colliderOf(g);
+    if (other->gameObject().removed() || !layersMeet(c, *other)) return;
+    if (trigger && shapesOverlap(f, g)) current_.push_back(makeFound(&c, other, true, nullptr));
+    if (g->IsSensor() && shapesOverlap(g, f)) current_.push_back(makeFound(other, &c, true, nullptr));
+  });
 }
 
 void PhysicsCore::refreshStaticPairs() {

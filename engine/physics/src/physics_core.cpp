@@ -71,6 +71,11 @@ void eraseBySeq(std::vector<T*>& list, T* item) {
   }
 }
 
+uint64_t nextStepStamp() {
+  static uint64_t stamp = 0;  // one counter for every world, as bodies and colliders move between them
+  return ++stamp;
+}
+
 }  // namespace
 
 float planarAngle(const Quat& q) {
@@ -99,9 +104,9 @@ uint64_t nextSequence() {
 
 // ---------------------------------------------------------------- life
 
-PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.81f)) {
+PhysicsCore::PhysicsCore(Scene& scene) : scene_(scene), world_(b2Vec2(0.0f, -9.81f)), stepStamp_(nextStepStamp()) {
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
-  world_.SetAllowSleeping(false);
+  world_.SetAllowSleeping(true);
   world_.SetContinuousPhysics(true);
   world_.SetContactFilter(this);
   world_.SetContactListener(this);
@@ -242,12 +247,14 @@ void PhysicsCore::applyMass(Rigidbody2D& rb) {
     md.I = 0;  // nothing solid: the body does not turn
   }
   b->SetMassData(&md);
+  b->SetAwake(true);
 }
 
 void PhysicsCore::applyBodyType(Rigidbody2D& rb) {
   if (!rb.body_) return;
   if (rb.body_->GetType() == b2_staticBody || rb.type_ == BodyType::Static) staticPairsStale_ = true;
   rb.body_->SetType(toB2(rb.type_));
+  rb.changedStep_ = stepStamp_;
   applyMass(rb);
 }
 
@@ -288,13 +295,14 @@ void PhysicsCore::createBody(Rigidbody2D& rb) {
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.freezeRotation_;
   def.bullet = rb.fast_;
-  def.allowSleep = false;
+  def.allowSleep = true;
   def.awake = true;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = world_.CreateBody(&def);
   rb.syncedStamp_ = t.changeStamp();
   rb.syncedPosition_ = fromB2(def.position);
   rb.syncedAngle_ = def.angle;
+  rb.changedStep_ = stepStamp_;
   rb.massDirty_ = true;
 }
 
@@ -304,8 +312,15 @@ void PhysicsCore::teleport(Rigidbody2D& rb) {
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = rb.body_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || rb.body_->GetAngle() != a) {
+    const bool isStatic = rb.body_->GetType() == b2_staticBody;
+    // Box2D leaves a body where it fell asleep until something touches it; a static body wakes what
+    // rested on it and what it lands on.
+    if (isStatic) wakeAround(rb);
     rb.body_->SetTransform(toB2(p), a);
-    if (rb.body_->GetType() == b2_staticBody) {
+    rb.body_->SetAwake(true);
+    rb.changedStep_ = stepStamp_;
+    if (isStatic) {
+      wakeAround(rb);
       for (Collider2D* c : rb.colliders_) staticChanged(*c);
     }
   }
@@ -320,7 +335,10 @@ void PhysicsCore::teleportOwn(Collider2D& c) {
   const float a = planarAngle(t.rotation());
   const b2Vec2 bp = c.ownBody_->GetPosition();
   if (bp.x != p.x || bp.y != p.y || c.ownBody_->GetAngle() != a) {
+    if (c.fixture_) wakeAround(c.fixture_);  // what rested on it
     c.ownBody_->SetTransform(toB2(p), a);
+    if (c.fixture_) wakeAround(c.fixture_);  // what it lands on
+    c.changedStep_ = stepStamp_;
     staticChanged(c);
   }
 }
@@ -335,11 +353,32 @@ Rigidbody2D* PhysicsCore::findHost(const Collider2D& c) const {
   return nullptr;
 }
 
+void PhysicsCore::wakeAround(const b2Fixture* f) {
+  // A trigger pushes nothing, and its pairs with a resting body are judged here (gatherPairs).
+  if (f->IsSensor()) return;
+  struct Wake final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  world_.QueryAABB(&wake, f->GetAABB(0));
+}
+
+void PhysicsCore::wakeAround(const Rigidbody2D& rb) {
+  for (const Collider2D* c : rb.colliders_) {
+    if (c->fixture_) wakeAround(c->fixture_);
+  }
+}
+
 void PhysicsCore::destroyFixture(Collider2D& c) {
   if (!c.fixture_) return;
   if (c.fixture_->GetBody()->GetType() == b2_staticBody) {
     dropStaticPairs(c);
     staticChanged(c);
+    wakeAround(c.fixture_);  // what rested on it falls
+  } else {
+    c.fixture_->GetBody()->SetAwake(true);
   }
   // Box2D ends the fixture's contacts here (EndContact is not listened to; pairs are diffed).
   c.fixture_->GetBody()->DestroyFixture(c.fixture_);
@@ -417,6 +456,14 @@ void PhysicsCore::buildFixture(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.layer_ = c.gameObject().layer();
   c.fixture_ = body->CreateFixture(&def);
+  // Box2D judges no contact between a static fixture and a body asleep, nor wakes a body for a new
+  // fixture: whatever the new fixture touches wakes up to meet it.
+  if (body->GetType() == b2_staticBody) {
+    wakeAround(c.fixture_);
+  } else {
+    body->SetAwake(true);
+  }
+  c.changedStep_ = stepStamp_;
   c.dirty_ = false;
   if (body->GetType() == b2_staticBody) staticChanged(c);
   if (c.host_) c.host_->massDirty_ = true;
@@ -492,6 +539,8 @@ void PhysicsCore::flush() {
     if (c->fixture_ && (c->layer_ != obj.layer() || refilter)) {
       c->layer_ = obj.layer();
       c->fixture_->Refilter();
+      c->fixture_->GetBody()->SetAwake(true);
+      c->changedStep_ = stepStamp_;
       if (c->fixture_->GetBody()->GetType() == b2_staticBody) staticChanged(*c);
     }
     c->syncedStamp_ = stamp;
@@ -512,6 +561,7 @@ void PhysicsCore::writeBack() {
     Transform& t = rb->transform();
     const Vec2 p = fromB2(b->GetPosition());
     const float a = b->GetAngle();
+    if (p != rb->syncedPosition_ || a != rb->syncedAngle_) rb->changedStep_ = stepStamp_;
     if (p != rb->syncedPosition_) {
       const float z = t.position().z;
       t.setPosition({p.x, p.y, z});
@@ -537,8 +587,13 @@ void PhysicsCore::step(float dt, int velocityIterations, int positionIterations)
   world_.Step(dt, velocityIterations, positionIterations);
   writeBack();
   gatherPairs();
+  stepStamp_ = nextStepStamp();  // what game code changes from here on is the next step's
   diffPairs();
   dispatch();
+}
+
+bool PhysicsCore::settled(const Collider2D& c) const {
+  return c.changedStep_ != stepStamp_ && (!c.host_ || c.host_->changedStep_ != stepStamp_);
 }
 
 }  // namespace engine::detail

@@ -10,6 +10,8 @@
 // - `colliders_` and `bodies_` also hold the ones in `leftColliders_` / `leftBodies_` (unregistered
 //   since, perhaps freed) until compactRegistry(); every walk over them comes after it.
 // - A collider is registered (core_ set) exactly while it is enabled on an active object.
+// - Bodies at rest fall asleep; whatever changes a body, a fixture or a static fixture's place wakes
+//   the bodies concerned, as Box2D judges no contact between a sleeping body and a static one.
 // - `staticPairs_` holds every overlapping (trigger, other) pair of fixtures on two static bodies,
 //   except those of colliders in `staleStatic_`; it never names a collider without a fixture.
 
@@ -149,6 +151,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   Rigidbody2D* findHost(const Collider2D& c) const;
   void rehost(Collider2D& c, Rigidbody2D* host);
   void destroyFixture(Collider2D& c);
+  // Wakes every body with a fixture whose box meets the solid fixture's box.
+  void wakeAround(const b2Fixture* f);
+  void wakeAround(const Rigidbody2D& rb);  // around each of its fixtures
   void computeGeometry(const Collider2D& c, Vec2& center, Vec2& half, float& angle, float& radius) const;
   void buildFixture(Collider2D& c);
   void writeBack();
@@ -157,11 +162,14 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   // contacts
   void gatherPairs();
   void queryStaticTriggers();
+  void queryKinematic(Collider2D& c);  // the trigger pairs of a collider on a kinematic body
   void refreshStaticPairs();
   // The fixture on a static body was made, moved, refiltered or destroyed: its kept pairs go stale.
   void staticChanged(Collider2D& c);
   void dropStaticPairs(const Collider2D& c);
   bool layersMeet(const Collider2D& trigger, const Collider2D& other) const;
+  // True when neither the fixture nor its body changed since the last step's pairs were gathered.
+  bool settled(const Collider2D& c) const;
   void diffPairs();
   void dispatch();
   CollisionData collisionFor(const Found& f);
@@ -201,6 +209,9 @@ class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
   std::vector<StaticPair> staticPairs_;
   std::vector<Collider2D*> staleStatic_;
   bool staticPairsStale_ = true;  // all of them are found again
+  // Stamp of the coming (or running) step: bodies and fixtures made, moved or refiltered before or during
+  // it carry it. Unique over every world.
+  uint64_t stepStamp_ = 0;
   std::vector<BeginRecord> records_;
   std::vector<BeginEvent> begins_;
   std::vector<CollisionData> collisions_;

@@ -69,7 +69,10 @@ void Rigidbody2D::setAngularDrag(float drag) {
 
 void Rigidbody2D::setGravityScale(float scale) {
   gravityScale_ = scale;
-  if (body_) body_->SetGravityScale(scale);
+  if (body_) {
+    body_->SetGravityScale(scale);
+    body_->SetAwake(true);
+  }
 }
 
 void Rigidbody2D::setMass(float mass) {
