@@ -68,6 +68,7 @@ void GameMusicManager::onCreated() {
   if (!audioSource) audioSource = &gameObject().addComponent<engine::AudioSource>();
   GameManager& gm = GameManager::Instance();
   gm.MusicManager = this;
+  LevelServices::provide(*this, this);
   savedVolume = audioSource->volume();
   mainClip = gm.CurrentLevel % 10 == 0 ? CastleMusic : MainMusic;
   // The music starts with the end of the level intro, not here.

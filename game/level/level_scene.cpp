@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "game/level/main_camera.h"
+#include "game/core/main_camera.h"
 #include "game/level/map_loader.h"
 #include "game/templates/game_templates.h"
 

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/game_music_manager.h"
+#include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
@@ -88,10 +89,15 @@ void resetLevelState() {
 
 }  // namespace
 
+void GameMenusController::attachOnScreenControls() {
+  if (ControlsGUI) buildOnScreenControls(*ControlsGUI);
+}
+
 void GameMenusController::onCreated() {
   engine::SystemServices::setKeepScreenOn(true);
   GameManager& gm = GameManager::Instance();
   gm.gameMenusController = this;
+  LevelServices::provide(*this, this);
   engine::Time::setTimeScale(1);
   setActive(MainGUI, false);
   setActive(GetReadyGUI, true);
