@@ -30,6 +30,7 @@ struct Registry {
   Provider<LevelSounds> sounds;
   Provider<LevelHud> hud;
   Provider<LevelHero> hero;
+  Provider<LevelMap> map;
 };
 
 Registry& registry() {
@@ -96,6 +97,10 @@ LevelBackground& LevelServices::background() {
   return b ? *b : standIn;
 }
 
+LevelMap& LevelServices::map() {
+  return orStandIn(registry().map);
+}
+
 engine::GameObject* LevelServices::heroObject() {
   return GameManager::Instance().player.get();
 }
@@ -136,11 +141,16 @@ void LevelServices::provide(LevelHero& hero, const engine::Object* owner) {
   registry().hero.set(hero, owner);
 }
 
+void LevelServices::provide(LevelMap& map, const engine::Object* owner) {
+  registry().map.set(map, owner);
+}
+
 void LevelServices::withdraw(const void* provider) {
   Registry& r = registry();
   if (r.sounds.impl == provider) r.sounds = {};
   if (r.hud.impl == provider) r.hud = {};
   if (r.hero.impl == provider) r.hero = {};
+  if (r.map.impl == provider) r.map = {};
 }
 
 void LevelServices::clear() {

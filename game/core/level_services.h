@@ -8,7 +8,7 @@
 // scene of tools and tests): they do nothing, or what the piece would have done to the level state,
 // or answer as for a small, living hero who stands still. So a caller never checks for a missing one.
 //
-// The music manager, the HUD and the hero register themselves as the level scene builds them (in
+// The music manager, the HUD, the hero and the level builder register themselves as the level scene builds them (in
 // their created hooks, the moment they also become GameManager's references); a registration counts
 // only while its owner lives. The camera's follower and background are the main camera's own
 // components and are found on it.
@@ -118,6 +118,21 @@ class LevelHero {
   virtual void DisableProtectedByStar() {}
   // Ends the level; `alsoUnlock` > 0 opens that level too (done here without a hero).
   virtual void LevelFinishedUnlocking(bool gameComplete, int alsoUnlock);
+
+  // --- the on-screen controls and the level's flow steer him ---
+  virtual void StartWalk(bool /*GoLeft*/) {}
+  virtual void CancelWalk() {}
+  virtual void RunFast() {}
+  virtual void CancelRunFast() {}
+  virtual void Jump() {}
+  virtual void cancelCanIncreaseJump() {}
+  virtual void Squat() {}
+  virtual void Shot() {}
+  // The shoot key was let go: the next press may shoot again.
+  virtual void allowNextShot() {}
+  virtual void startTimer() {}
+  // Takes up the keys still held when the intro ends.
+  virtual void resumeHeldControls() {}
 };
 
 // The main camera's follower (CameraFollowPlayer).
@@ -138,6 +153,15 @@ class LevelBackground {
   virtual void resetBackground() {}
 };
 
+// The level's map as the pieces ask about it (MapLoader).
+class LevelMap {
+ public:
+  virtual ~LevelMap() = default;
+  // The map being played has a hidden bonus area (an "isHiddenBonus" locator), so that
+  // GameManager::bonusMapPosition belongs to this level.
+  virtual bool hasHiddenBonusArea() const { return false; }
+};
+
 class LevelServices {
  public:
   // Never null: the stand-in when the level has no such piece, or it has gone.
@@ -146,6 +170,7 @@ class LevelServices {
   static LevelHero& hero();
   static LevelCamera& camera();
   static LevelBackground& background();
+  static LevelMap& map();
 
   // The hero's object (GameManager.player; null without a hero), its body and the body's velocity.
   static engine::GameObject* heroObject();
@@ -163,6 +188,7 @@ class LevelServices {
   static void provide(LevelSounds& sounds, const engine::Object* owner);
   static void provide(LevelHud& hud, const engine::Object* owner);
   static void provide(LevelHero& hero, const engine::Object* owner);
+  static void provide(LevelMap& map, const engine::Object* owner);
   // Withdraws `provider` if it is the one registered (a second copy going leaves the first).
   static void withdraw(const void* provider);
   // Forgets every provider (tests).

@@ -2,10 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "game/core/contact_faces.h"
 #include "game/core/level_report.h"
 #include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/player/bullet_controller.h"
 
 namespace game {
 
@@ -33,12 +33,12 @@ void enemyEvent(std::string_view name, const EnemyControllerBase& enemy) {
 }
 
 bool enemyBulletIsActive(engine::GameObject& bullet) {
-  BulletController* b = bullet.getComponent<BulletController>();
-  return b && b->isActive;
+  const PlayerShot* b = bullet.getComponent<PlayerShot>();
+  return b && b->shotIsActive();
 }
 
 void enemyDisableBullet(engine::GameObject& bullet) {
-  if (BulletController* b = bullet.getComponent<BulletController>()) b->Disable();
+  if (PlayerShot* b = bullet.getComponent<PlayerShot>()) b->Disable();
 }
 
 }  // namespace game

@@ -437,7 +437,18 @@ class MapLoader::Build {
   engine::Ref<engine::GameObject> player_;  // the player of this build
 };
 
+bool MapLoader::hasHiddenBonusArea() const {
+  if (!TiledMap) return false;
+  const engine::tmx::ObjectLayer* layer = TiledMap->GetObjectLayer("hidden_bonus_level");
+  if (!layer) return false;
+  for (const auto& o : layer->Objects) {
+    if (o.GetPropertyAsString("1") == "isHiddenBonus") return true;
+  }
+  return false;
+}
+
 void MapLoader::onCreated() {
+  LevelServices::provide(*this, this);
   CurrentMap = GameManager::Instance().CurrentLevel - 1;
   cameraSize = mainCameraOrthographicSize();
   // The drawn layers hang from this object with the map's top-left corner at its origin; that corner

@@ -126,21 +126,21 @@ class PlayerController : public engine::Component, public LevelHero {
   void onDestroy() override;
 
   // --- movement and animation ---
-  void StartWalk(bool GoLeft);
-  void CancelWalk();
+  void StartWalk(bool GoLeft) override;
+  void CancelWalk() override;
   // Walks in the one direction still held, if there is one (after the other was let go).
   void walkInHeldDirection();
   // At the intro's end: what the player already holds takes effect (a walk, running).
-  void resumeHeldControls();
+  void resumeHeldControls() override;
   void WalkAnimation();  // one walk-frame step
   void ResumeWalkAnimation();
-  void RunFast();
-  void CancelRunFast();
-  void Jump();
+  void RunFast() override;
+  void CancelRunFast() override;
+  void Jump() override;
   void IncreaseJump();
-  void cancelCanIncreaseJump();
-  void Squat();
-  void startTimer();
+  void cancelCanIncreaseJump() override;
+  void Squat() override;
+  void startTimer() override;
   void StopTimer() override;
   void CountDown();
   void Flip(bool GoLeft);
@@ -169,6 +169,7 @@ class PlayerController : public engine::Component, public LevelHero {
   bool heroWalkActivated() const override { return walkActivated; }
   bool heroLevelFinished() const override { return levelFinished; }
   bool heroExitedBonus() const override { return exitedBonus; }
+  void allowNextShot() override { canShotNow = true; }
   engine::Routine SwimAnimation();
 
   // From PlayerFeetController: contacts of the feet trigger (only "Physics" ones count).
@@ -177,7 +178,7 @@ class PlayerController : public engine::Component, public LevelHero {
   void TriggerExit2DPlayerFeet(engine::Collider2D& other);
 
   // --- projectiles ---
-  void Shot();
+  void Shot() override;
   void resumeAfterShot();
 
   // --- contacts, power-ups, hits and death (player_controller_contacts.cpp) ---

@@ -15,13 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/core/contact_faces.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
-#include "game/enemies/enemy_controller_base.h"
 #include "game/player/player_controller.h"
 
 namespace game {
@@ -116,7 +116,7 @@ void PlayerController::TriggerExit2D(engine::Collider2D& other) {
 
 void PlayerController::EnemyContact(engine::GameObject& o) {
   // The hero meets the enemy's "Trigger" child; the controller sits on its root.
-  EnemyControllerBase* e = o.getComponentInParent<EnemyControllerBase>();
+  LevelEnemy* e = o.getComponentInParent<LevelEnemy>();
   if (!e) return;
   if (isProtectedByStar) {
     if (e->isDead()) return;
@@ -127,7 +127,7 @@ void PlayerController::EnemyContact(engine::GameObject& o) {
         e->DecreaseLife();
       }
     }
-    if (e->isKillableWhenPlayerProtectedByStar && !e->gameObject().removed()) {
+    if (e->isKillableWhenPlayerProtectedByStar && !e->enemyObject().removed()) {
       if (e->isBoss) {
         e->DecreaseLife();
       } else {
@@ -137,10 +137,10 @@ void PlayerController::EnemyContact(engine::GameObject& o) {
     return;
   }
   if (e->isDead() || e->GetProtected()) return;
-  engine::GameObject& enemyObj = e->gameObject();
+  engine::GameObject& enemyObj = e->enemyObject();
   // Kicked away from the hero: to the left when the hero stands right of (or exactly over) it.
-  const bool kickLeft = e->coll && coll ? boxCentre(*coll).x >= boxCentre(*e->coll).x
-                                        : transform().position().x >= enemyObj.transform().position().x;
+  const bool kickLeft = e->enemyBox() && coll ? boxCentre(*coll).x >= boxCentre(*e->enemyBox()).x
+                                              : transform().position().x >= enemyObj.transform().position().x;
   lastHitCause_ = "enemy";
   if (isFalling() && isOverOtherObject(enemyObj)) {
     if (e->canSlide && e->isPaused()) {

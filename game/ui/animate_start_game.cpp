@@ -8,8 +8,8 @@
 #include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/static_strings.h"
-#include "game/player/player_controller.h"
 #include "game/ui/game_menus_controller.h"
 
 namespace game {
@@ -62,10 +62,8 @@ void AnimateStartGame::hide() {
   gm.introRunning = false;
   if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
   gm.gameStarted = true;
-  if (PlayerController* hero = gm.playerController.get()) {
-    hero->startTimer();
-    hero->resumeHeldControls();
-  }
+  LevelServices::hero().startTimer();
+  LevelServices::hero().resumeHeldControls();
   if (GameMusicManager* music = gm.MusicManager.get()) {
     if (gm.checkpointReached && gm.audioClipCheckpoint) {
       music->PlayAudioClip(gm.audioClipCheckpoint);

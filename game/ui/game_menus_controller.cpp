@@ -17,7 +17,6 @@
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/monetisation/advert_panel.h"
-#include "game/player/player_controller.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_flow_hooks.h"
 #include "game/ui/settings_panel.h"
@@ -139,9 +138,7 @@ bool GameMenusController::canPause() const {
   if (GUIActive) return false;
   // A hero who has finished, or who is dying with the game-over or time-out panel on its way, is
   // past pausing: a resume would bring back the HUD over a scene that is about to be covered.
-  if (PlayerController* hero = GameManager::Instance().playerController.get()) {
-    if (hero->levelFinished || hero->isDead) return false;
-  }
+  if (const LevelHero& hero = LevelServices::hero(); hero.heroLevelFinished() || hero.heroIsDead()) return false;
   return true;
 }
 
@@ -168,9 +165,7 @@ void GameMenusController::openPanel(const char* name) {
 }
 
 void GameMenusController::PauseGame() {
-  if (PlayerController* hero = GameManager::Instance().playerController.get();
-      hero && (hero->levelFinished || hero->isDead))
-    return;
+  if (const LevelHero& hero = LevelServices::hero(); hero.heroLevelFinished() || hero.heroIsDead()) return;
   muteMusic(true);
   GUIActive = true;
   engine::Time::setTimeScale(0);
@@ -345,7 +340,7 @@ void GameMenusController::HideHurryUp() {
 void GameMenusController::StartGame() {
   engine::Time::setTimeScale(1);
   if (GameMenusController* c = GameManager::Instance().gameMenusController.get()) c->ShowControlsGUI();
-  if (PlayerController* hero = GameManager::Instance().playerController.get()) hero->startTimer();
+  LevelServices::hero().startTimer();
 }
 
 void GameMenusController::RestartLevel() {
