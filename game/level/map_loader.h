@@ -31,7 +31,7 @@ class MapLoader : public engine::Component, public LevelMap {
   static constexpr float kMaxCoordinate = 100000;  // |x| and |y|, in tiles
   static constexpr float kMaxSize = 10000;         // width and height, in tiles
 
-  // --- templates (set by the scene set-up; see assignGameTemplates) ---
+  // --- templates (set by buildBareLevelScene: each the template registered under its name) ---
   const engine::Template* mushroomPrefab = nullptr;
   const engine::Template* snailPrefab = nullptr;
   const engine::Template* turtlePrefab = nullptr;

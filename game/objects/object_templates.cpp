@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
 #include "game/core/tags.h"
+#include "game/core/template_parts.h"
 #include "game/objects/block_bonus.h"
 #include "game/objects/block_bonus_hidden.h"
 #include "game/objects/block_near_detector.h"
@@ -28,7 +29,6 @@
 #include "game/objects/platform_top.h"
 #include "game/objects/stand_destroy_block.h"
 #include "game/objects/trampoline.h"
-#include "game/templates/template_parts.h"
 
 namespace game::objects {
 namespace {
@@ -409,9 +409,9 @@ void buildSwimBubble(GameObject& obj) {
 }  // namespace
 
 const std::vector<Entry>& releasedTemplates() {
-  static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},        {kDiamondBonus, buildDiamondBonus},
-                                         {kStarBonus, buildStarBonus},        {kMushroomBonus, buildMushroomBonus},
-                                         {kFlowerBonus, buildFlowerBonus},    {kBaloonBonus, buildBaloonBonus},
+  static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},         {kDiamondBonus, buildDiamondBonus},
+                                         {kStarBonus, buildStarBonus},         {kMushroomBonus, buildMushroomBonus},
+                                         {kFlowerBonus, buildFlowerBonus},     {kBaloonBonus, buildBaloonBonus},
                                          {kBrickFragment, buildBrickFragment}, {kSwimBubble, buildSwimBubble}};
   return all;
 }

@@ -10,16 +10,15 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
 #include "game/core/tags.h"
+#include "game/core/template_parts.h"
 #include "game/enemies/enemy_controller_base.h"
 #include "game/enemies/enemy_obstacle.h"
 #include "game/enemies/kind_templates.h"
 #include "game/enemies/walker_templates.h"
-#include "game/player/level_end_templates.h"
-#include "game/level/map_loader.h"
 #include "game/objects/object_templates.h"
 #include "game/objects/physics_collider_object.h"
+#include "game/player/level_end_templates.h"
 #include "game/templates/player_templates.h"
-#include "game/templates/template_parts.h"
 
 namespace game {
 namespace {
@@ -180,64 +179,6 @@ const std::vector<std::string_view>& gameTemplateNames() {
     return n;
   }();
   return names;
-}
-
-void assignGameTemplates(MapLoader& l) {
-  if (!engine::Templates::find("playerPrefab")) registerGameTemplates();
-  auto t = [](const char* name) { return engine::Templates::find(name); };
-#define BL_ASSIGN(field) l.field = t(#field)
-  BL_ASSIGN(mushroomPrefab);
-  BL_ASSIGN(snailPrefab);
-  BL_ASSIGN(turtlePrefab);
-  BL_ASSIGN(frogPrefab);
-  BL_ASSIGN(hedgehogPrefab);
-  BL_ASSIGN(spiderPrefab);
-  BL_ASSIGN(birdPrefab);
-  BL_ASSIGN(verticalBirdPrefab);
-  BL_ASSIGN(beePrefab);
-  BL_ASSIGN(chainPrefab);
-  BL_ASSIGN(chainLongPrefab);
-  BL_ASSIGN(fireballPrefab);
-  BL_ASSIGN(sawPrefab);
-  BL_ASSIGN(flyingFishPrefab);
-  BL_ASSIGN(fallingBlockPrefab);
-  BL_ASSIGN(seaBombPrefab);
-  BL_ASSIGN(seaFishPrefab);
-  BL_ASSIGN(octopusPrefab);
-  BL_ASSIGN(crabPrefab);
-  BL_ASSIGN(cactusPrefab);
-  BL_ASSIGN(cannonPrefab);
-  BL_ASSIGN(boss1Prefab);
-  BL_ASSIGN(boss2Prefab);
-  BL_ASSIGN(boss3Prefab);
-  BL_ASSIGN(boss4Prefab);
-  BL_ASSIGN(boss5Prefab);
-  BL_ASSIGN(boss6Prefab);
-  BL_ASSIGN(boss7Prefab);
-  BL_ASSIGN(boss8Prefab);
-  BL_ASSIGN(verticalPlatofrmPrefab);
-  BL_ASSIGN(horizontalPlatofrmPrefab);
-  BL_ASSIGN(gravityPlatofrmPrefab);
-  BL_ASSIGN(jointPlatofrmPrefab);
-  BL_ASSIGN(zigZagPlatofrmPrefab);
-  BL_ASSIGN(quadPlatofrmPrefab);
-  BL_ASSIGN(verticalMultiplePlatofrmPrefab);
-  BL_ASSIGN(physicsPrefab);
-  BL_ASSIGN(coinPrefab);
-  BL_ASSIGN(enemyObstaclePrefab);
-  BL_ASSIGN(bonusBlockPrefab);
-  BL_ASSIGN(destroyBlockPrefab);
-  BL_ASSIGN(standBlockPrefab);
-  BL_ASSIGN(hiddenBlockPrefab);
-  BL_ASSIGN(trampolinePrefab);
-  BL_ASSIGN(trapPrefab);
-  BL_ASSIGN(checkpointPrefab);
-  BL_ASSIGN(bonusEnterPrefab);
-  BL_ASSIGN(bonusExitPrefab);
-  BL_ASSIGN(bonusCloudsExitPrefab);
-  BL_ASSIGN(levelFinishPrefab);
-  BL_ASSIGN(playerPrefab);
-#undef BL_ASSIGN
 }
 
 }  // namespace game
