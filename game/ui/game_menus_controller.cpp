@@ -16,7 +16,7 @@
 #include "game/core/level_report.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_flow_hooks.h"
 #include "game/ui/settings_panel.h"

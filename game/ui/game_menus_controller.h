@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/core/level_services.h"
+#include "game/core/tags.h"
 
 namespace engine {
 class Text;
@@ -124,7 +125,5 @@ class GameMenusController : public engine::Component, public LevelHud {
 inline constexpr const char* kRestartButtonName = "RestartButton";
 inline constexpr const char* kMenuButtonName = "MenuButton";
 inline constexpr const char* kNextLevelButtonName = "NextLevelButton";
-inline constexpr const char* kMenuSceneName = "MenuScene";
-inline constexpr const char* kGameSceneName = "GameScene";
 
 }  // namespace game

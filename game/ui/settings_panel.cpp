@@ -25,7 +25,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/player_settings.h"
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/keyboard_menu.h"
 #include "game/ui/menu_widgets.h"
 
@@ -192,8 +192,8 @@ void SettingsSlider::stepBy(int steps) {
 void SettingsSlider::moveTo(const engine::PointerEventData& event) {
   const auto* rect = getComponent<engine::RectTransform>();
   Vec2 local;
-  if (!rect ||
-      !engine::RectTransform::screenPointToLocalPointInRectangle(*rect, event.position, event.pressEventCamera, local)) {
+  if (!rect || !engine::RectTransform::screenPointToLocalPointInRectangle(*rect, event.position, event.pressEventCamera,
+                                                                          local)) {
     return;
   }
   const engine::Rect r = rect->rect();
@@ -383,8 +383,7 @@ void SettingsPanel::update() {
       const Action a = capturedAction();
       ControlSettings::rebind(a, key);
       ControlSettings::save();
-      engine::Log::info("[settings] " + std::string(engine::actionName(a)) + " = " +
-                        std::string(engine::keyName(key)));
+      engine::Log::info("[settings] " + std::string(engine::actionName(a)) + " = " + std::string(engine::keyName(key)));
       capturing_ = -1;
       refresh();
       return;
@@ -447,8 +446,7 @@ struct Builder {
   SettingsPanel& panel;
   GameObject& box;
 
-  SettingsSlider& slider(const std::string& name, float y, const std::string& caption, float lo, float hi,
-                         float step) {
+  SettingsSlider& slider(const std::string& name, float y, const std::string& caption, float lo, float hi, float step) {
     label(box, name + "Label", {kLeftX - 78, y}, {124, 32}, caption);
     GameObject& track = uiObject(box, name, {0.5f, 0.5f}, {kLeftX + 38, y}, {96, 16});
     addImage(track, art("slider_track"));
@@ -527,16 +525,14 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   music.onRelease = [](float v) { PlayerSettings::setMusicVolume(static_cast<int>(std::lround(v * 100))); };
   panel.musicSlider = &music;
   SettingsSlider& effects = b.slider("EffectsSlider", 84, "音效", 0, 1, 0.05f);
-  effects.onChange = [](float v) {
-    PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)), false);
-  };
+  effects.onChange = [](float v) { PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)), false); };
   effects.onRelease = [](float v) {
     PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)));
     playSample();
   };
   panel.effectsSlider = &effects;
-  SettingsSlider& size = b.slider("TouchSizeSlider", 40, "触屏按钮大小", ControlValues::kMinSize,
-                                  ControlValues::kMaxSize, 0.1f);
+  SettingsSlider& size =
+      b.slider("TouchSizeSlider", 40, "触屏按钮大小", ControlValues::kMinSize, ControlValues::kMaxSize, 0.1f);
   size.onChange = [](float v) { ControlSettings::setSize(v); };
   size.onRelease = [](float v) {
     ControlSettings::setSize(v);
@@ -563,18 +559,18 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   addImage(choice, art("key_cap"));
   addCaption(choice, "", kFont, kInk);
   addButton(choice, withPanel([cycleTouch](SettingsPanel& p) {
-    p.cancelCapture();
-    cycleTouch(1);
-    p.refresh();
-  }));
+              p.cancelCapture();
+              cycleTouch(1);
+              p.refresh();
+            }));
   for (auto [name, x, dir] : {std::tuple{"Prev", -52.0f, -1}, std::tuple{"Next", 52.0f, 1}}) {
     GameObject& arrow = uiObject(choice, name, {0.5f, 0.5f}, {x, 0}, {18, 22});
     addImage(arrow, art(dir < 0 ? "choice_left" : "choice_right"));
     addButton(arrow, withPanel([cycleTouch, dir = dir](SettingsPanel& p) {
-      p.cancelCapture();
-      cycleTouch(dir);
-      p.refresh();
-    }));
+                p.cancelCapture();
+                cycleTouch(dir);
+                p.refresh();
+              }));
   }
   panel.touchChoice = &choice;
   {
@@ -614,8 +610,8 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   }
 #endif
 
-  GameObject& done = b.plainButton("DoneButton", {kLeftX, -150}, {170, 40}, "完成",
-                                   withPanel([](SettingsPanel& p) { p.close(); }));
+  GameObject& done =
+      b.plainButton("DoneButton", {kLeftX, -150}, {170, 40}, "完成", withPanel([](SettingsPanel& p) { p.close(); }));
   {
     SettingsPanel::Item item;
     item.object = &done;
@@ -637,8 +633,8 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
         p.startCapture(a);
       }
     });
-    GameObject& key = b.capButton(std::string("KeyButton_") + std::string(engine::actionName(a)),
-                                  {kRightX + 62, y}, {136, 32}, press);
+    GameObject& key = b.capButton(std::string("KeyButton_") + std::string(engine::actionName(a)), {kRightX + 62, y},
+                                  {136, 32}, press);
     panel.keyButtons[i] = &key;
     SettingsPanel::Item item;
     item.object = &key;
