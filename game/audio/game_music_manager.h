@@ -73,14 +73,14 @@ class GameMusicManager : public engine::Component, public LevelSounds {
 
   // --- background music: each replaces the music clip and starts it from the beginning ---
   // The place pieces only update savedClip while the star music plays.
-  void PlayMainMusic();
-  void PlayCastleMusic();
+  void PlayMainMusic() override;
+  void PlayCastleMusic() override;
   void PlayCloudsMusic() override;
   void PlayUndergroundMusic() override;
   void PlayWaterMusic() override;
   void PlayMainClip() override;
-  void PlayBossMusic() override;                  // always plays
-  void PlayAudioClip(engine::AudioClipRef clip);  // always plays; savedClip becomes clip
+  void PlayBossMusic() override;                           // always plays
+  void PlayAudioClip(engine::AudioClipRef clip) override;  // always plays; savedClip becomes clip
   // The star's piece; PlaySavedClip and DisablePlayerProtected follow after its length. A second star
   // before the first has ended starts the count again (the first star's pair is cancelled).
   void PlayStarMusic() override;
@@ -89,6 +89,7 @@ class GameMusicManager : public engine::Component, public LevelSounds {
 
   void MuteMusic(bool mute) override;
   engine::AudioClipRef GetAudioClip() const override { return savedClip; }
+  engine::AudioSource* musicSource() const override { return audioSource.get(); }
   // Ends the hero's star protection.
   void DisablePlayerProtected();
 

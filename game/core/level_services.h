@@ -24,6 +24,7 @@
 #include "game/core/enums.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Rigidbody2D;
 }  // namespace engine
@@ -39,12 +40,18 @@ class LevelSounds {
   // The piece of the current place (null when none).
   virtual engine::AudioClipRef GetAudioClip() const { return nullptr; }
   virtual void PlayMainClip() {}
+  virtual void PlayMainMusic() {}
+  virtual void PlayCastleMusic() {}
+  // Plays `clip` as the place's piece (a checkpoint's).
+  virtual void PlayAudioClip(engine::AudioClipRef /*clip*/) {}
   virtual void PlayCloudsMusic() {}
   virtual void PlayUndergroundMusic() {}
   virtual void PlayWaterMusic() {}
   virtual void PlayBossMusic() {}
   virtual void PlayStarMusic() {}
   virtual void MuteMusic(bool /*mute*/) {}
+  // The source the music plays on (null without a music manager).
+  virtual engine::AudioSource* musicSource() const { return nullptr; }
   virtual void PlayFlagDownSound() {}
 
   virtual void PlayCoinSound() {}

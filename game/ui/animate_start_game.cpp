@@ -5,7 +5,6 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
 #include "game/core/level_services.h"
@@ -64,14 +63,13 @@ void AnimateStartGame::hide() {
   gm.gameStarted = true;
   LevelServices::hero().startTimer();
   LevelServices::hero().resumeHeldControls();
-  if (GameMusicManager* music = gm.MusicManager.get()) {
-    if (gm.checkpointReached && gm.audioClipCheckpoint) {
-      music->PlayAudioClip(gm.audioClipCheckpoint);
-    } else if (gm.CurrentLevel % 10 == 0) {
-      music->PlayCastleMusic();
-    } else {
-      music->PlayMainMusic();
-    }
+  LevelSounds& music = LevelServices::sounds();
+  if (gm.checkpointReached && gm.audioClipCheckpoint) {
+    music.PlayAudioClip(gm.audioClipCheckpoint);
+  } else if (gm.CurrentLevel % 10 == 0) {
+    music.PlayCastleMusic();
+  } else {
+    music.PlayMainMusic();
   }
   LevelReport::record("introEnd");
 }

@@ -10,10 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/ui/advert_panel.h"
@@ -51,7 +51,7 @@ void setLabel(const engine::Ref<engine::GameObject>& obj, std::string text) {
 }
 
 void muteMusic(bool mute) {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) m->MuteMusic(mute);
+  LevelServices::sounds().MuteMusic(mute);
 }
 
 void showInter(Enums::AdLocation where) {

@@ -19,11 +19,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
 #include "game/controls/control_settings.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/player_settings.h"
 #include "game/ui/advert_panel.h"
 #include "game/ui/keyboard_menu.h"
@@ -83,7 +83,7 @@ void setText(const engine::Ref<GameObject>& obj, const std::string& text) {
 }
 
 void playMusic(bool play) {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) m->MuteMusic(!play);
+  LevelServices::sounds().MuteMusic(!play);
 }
 
 void playSample() {
@@ -108,9 +108,7 @@ std::string touchModeLabel(TouchControlsMode mode) {
 
 // The music heard now: the level's, else the menu's.
 engine::AudioSource* currentMusic() {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) {
-    if (m->audioSource) return m->audioSource.get();
-  }
+  if (engine::AudioSource* music = LevelServices::sounds().musicSource()) return music;
   for (engine::AudioSource* s : engine::findObjectsOfType<engine::AudioSource>()) {
     if (s->group() == engine::AudioGroup::Music) return s;
   }
@@ -260,7 +258,7 @@ void SettingsPanel::open() {
   fitToCanvas();
   // Opened with a key or the gamepad: show where the highlight is.
   setFocus(0, MenuKeys::read().any());
-  if (playMusicWhileOpen && GameManager::Instance().MusicManager) {
+  if (playMusicWhileOpen && LevelServices::sounds().musicSource()) {
     playMusic(true);
     musicUnmuted_ = true;
   }
