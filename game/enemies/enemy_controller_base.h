@@ -24,6 +24,7 @@
 #include "engine/core/templates.h"
 #include "engine/render/sprite.h"
 #include "game/core/contact_faces.h"
+#include "game/core/map_faces.h"
 #include "game/core/tags.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class Collider2D;
 
 namespace game {
 
-class EnemyControllerBase : public engine::Component, public LevelEnemy {
+class EnemyControllerBase : public engine::Component, public LevelEnemy, public MapEnemyFace {
  public:
   // The physics layer of enemies' solid bodies (see PhysicsLayers in game/core/tags.h).
   static constexpr int kPhysicsLayer = PhysicsLayers::Enemy;
@@ -128,6 +129,7 @@ class EnemyControllerBase : public engine::Component, public LevelEnemy {
   bool GetProtected() const override { return isProtected; }
   engine::GameObject& enemyObject() override { return gameObject(); }
   const engine::BoxCollider2D* enemyBox() const override { return coll; }
+  float mapAdjustY() const override { return adjustYPos; }
   bool Started() const { return started; }
   void WalkAnimation();
   void ShotAnimation();
