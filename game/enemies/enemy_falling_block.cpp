@@ -6,7 +6,6 @@
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/game_manager.h"
 #include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
@@ -25,7 +24,7 @@ void EnemyFallingBlock::onCreated() {
 
 void EnemyFallingBlock::update() {
   if (LevelServices::gamePaused() || started) return;
-  engine::GameObject* player = GameManager::Instance().player.get();
+  engine::GameObject* player = LevelServices::heroObject();
   if (!player || !rigid) return;
   if (std::fabs(transform().position().x - player->transform().position().x) > activateOnDistance) return;
   started = true;

@@ -5,7 +5,6 @@
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/game_manager.h"
 #include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
 
@@ -19,7 +18,7 @@ void EnemyOctopus::onCreated() {
 
 void EnemyOctopus::update() {
   if (LevelServices::gamePaused() || !baseScript || !rigid || baseScript->lifes < 1 || !baseScript->Started()) return;
-  if (!player) player = GameManager::Instance().player;
+  if (!player) player = LevelServices::heroObject();
   if (!started) {
     started = true;
     rigid->setBodyType(engine::BodyType::Dynamic);
