@@ -94,6 +94,8 @@ class LevelHud {
   virtual void UpdateTimeText(int /*time*/) {}
   virtual void ShowHurryUpText() {}
   virtual void HideMainGUI() {}
+  // The play HUD with the touch controls, as the intro's end shows it.
+  virtual void ShowControlsGUI() {}
   virtual void TimeoutShow() {}
   virtual void GameOverShow() {}
   virtual void LevelFinishShow(bool /*gameComplete*/) {}

@@ -9,7 +9,6 @@
 #include "game/core/level_report.h"
 #include "game/core/level_services.h"
 #include "game/core/static_strings.h"
-#include "game/ui/game_menus_controller.h"
 
 namespace game {
 
@@ -59,7 +58,7 @@ void AnimateStartGame::hide() {
   hidden = true;
   GameManager& gm = GameManager::Instance();
   gm.introRunning = false;
-  if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
+  LevelServices::hud().ShowControlsGUI();
   gm.gameStarted = true;
   LevelServices::hero().startTimer();
   LevelServices::hero().resumeHeldControls();

@@ -339,7 +339,7 @@ void GameMenusController::HideHurryUp() {
 
 void GameMenusController::StartGame() {
   engine::Time::setTimeScale(1);
-  if (GameMenusController* c = GameManager::Instance().gameMenusController.get()) c->ShowControlsGUI();
+  LevelServices::hud().ShowControlsGUI();
   LevelServices::hero().startTimer();
 }
 

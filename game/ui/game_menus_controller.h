@@ -83,7 +83,7 @@ class GameMenusController : public engine::Component, public LevelHud {
   void UpdateLevelFinishStars(int star) override;
   void UpdateLevelFinishScoreText(int score) override;
   void EnableLevelFinishButtons() override;
-  void ShowControlsGUI();
+  void ShowControlsGUI() override;
   void HideMainGUI() override;
   void HideGUIS();
   void ShowGUIS();
