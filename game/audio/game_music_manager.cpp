@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
-#include "game/player/player_controller.h"
 
 namespace game {
 
@@ -68,6 +67,7 @@ void GameMusicManager::onCreated() {
   if (!audioSource) audioSource = &gameObject().addComponent<engine::AudioSource>();
   GameManager& gm = GameManager::Instance();
   gm.MusicManager = this;
+  LevelServices::provide(*this, this);
   savedVolume = audioSource->volume();
   mainClip = gm.CurrentLevel % 10 == 0 ? CastleMusic : MainMusic;
   // The music starts with the end of the level intro, not here.
@@ -133,8 +133,7 @@ void GameMusicManager::PlayStarMusic() {
 }
 
 void GameMusicManager::PlaySavedClip() {
-  if (PlayerController* hero = GameManager::Instance().playerController.get();
-      hero && (hero->isDead || hero->levelFinished)) {
+  if (const LevelHero& hero = LevelServices::hero(); hero.heroIsDead() || hero.heroLevelFinished()) {
     // After death or the finish the music stays silent; the star's piece must not play on either.
     if (starMusicPlaying() && audioSource) audioSource->stop();
     return;
@@ -153,7 +152,7 @@ void GameMusicManager::MuteMusic(bool mute) {
 }
 
 void GameMusicManager::DisablePlayerProtected() {
-  if (PlayerController* hero = GameManager::Instance().playerController.get()) hero->DisableProtectedByStar();
+  LevelServices::hero().DisableProtectedByStar();
 }
 
 void GameMusicManager::PlayClip(engine::AudioClipRef clip) {

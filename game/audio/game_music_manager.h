@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/core/level_services.h"
 
 namespace engine {
 class AudioSource;
@@ -19,7 +20,7 @@ class AudioSource;
 
 namespace game {
 
-class GameMusicManager : public engine::Component {
+class GameMusicManager : public engine::Component, public LevelSounds {
  public:
   // --- background pieces (set on the scene object) ---
   engine::AudioClipRef MainMusic;
@@ -72,56 +73,57 @@ class GameMusicManager : public engine::Component {
 
   // --- background music: each replaces the music clip and starts it from the beginning ---
   // The place pieces only update savedClip while the star music plays.
-  void PlayMainMusic();
-  void PlayCastleMusic();
-  void PlayCloudsMusic();
-  void PlayUndergroundMusic();
-  void PlayWaterMusic();
-  void PlayMainClip();
-  void PlayBossMusic();                           // always plays
-  void PlayAudioClip(engine::AudioClipRef clip);  // always plays; savedClip becomes clip
+  void PlayMainMusic() override;
+  void PlayCastleMusic() override;
+  void PlayCloudsMusic() override;
+  void PlayUndergroundMusic() override;
+  void PlayWaterMusic() override;
+  void PlayMainClip() override;
+  void PlayBossMusic() override;                           // always plays
+  void PlayAudioClip(engine::AudioClipRef clip) override;  // always plays; savedClip becomes clip
   // The star's piece; PlaySavedClip and DisablePlayerProtected follow after its length. A second star
   // before the first has ended starts the count again (the first star's pair is cancelled).
-  void PlayStarMusic();
+  void PlayStarMusic() override;
   // Plays savedClip unless the hero is dead or has finished the level.
   void PlaySavedClip();
 
-  void MuteMusic(bool mute);
-  engine::AudioClipRef GetAudioClip() const { return savedClip; }
+  void MuteMusic(bool mute) override;
+  engine::AudioClipRef GetAudioClip() const override { return savedClip; }
+  engine::AudioSource* musicSource() const override { return audioSource.get(); }
   // Ends the hero's star protection.
   void DisablePlayerProtected();
 
   // One effect on a throw-away source named "Temporary AudioSource", removed after the clip's length.
-  void PlayClip(engine::AudioClipRef clip);
+  void PlayClip(engine::AudioClipRef clip) override;
   // The flag-down sound, then the level-clear sound after its length.
-  void PlayFlagDownSound();
+  void PlayFlagDownSound() override;
 
-  void PlayCoinSound();
-  void PlayEnemyStompSound();
-  void PlayJumpNormalSound();
-  void PlayJumpWaterSound();
-  void PlayHitBlockSound();
-  void PlayBlockDestroySound();
-  void PlayMushroomAppearSound();
-  void PlayPlayerGrowupSound();
-  void PlayPlayerDecreaseSound();
-  void PlayShotSound();
-  void PlayEnemyDeadSound();
-  void PlayEnterPipeSound();
-  void PlayIceBlockSound();
-  void PlayRunningTimeSound();
-  void PlayTrampoline1Sound();
-  void PlayTrampoline2Sound();
-  void PlaySlidingEnemyBounceSound();
-  void PlayBaloonSound();
-  void PlayEnemyStoneSound();
-  void PlayExplosionSound();
-  void PlayFallingBlockSound();
-  void PlayFlyingFishSound();
-  void PlayGhostSound();
-  void PlayGameOverSound();
-  void PlayLevelClearSound();
-  void PlayHighscoreSound();
+  void PlayCoinSound() override;
+  void PlayEnemyStompSound() override;
+  void PlayJumpNormalSound() override;
+  void PlayJumpWaterSound() override;
+  void PlayHitBlockSound() override;
+  void PlayBlockDestroySound() override;
+  void PlayMushroomAppearSound() override;
+  void PlayPlayerGrowupSound() override;
+  void PlayPlayerDecreaseSound() override;
+  void PlayShotSound() override;
+  void PlayEnemyDeadSound() override;
+  void PlayEnterPipeSound() override;
+  void PlayIceBlockSound() override;
+  void PlayRunningTimeSound() override;
+  void PlayTrampoline1Sound() override;
+  void PlayTrampoline2Sound() override;
+  void PlaySlidingEnemyBounceSound() override;
+  void PlayBaloonSound() override;
+  void PlayEnemyStoneSound() override;
+  void PlayExplosionSound() override;
+  void PlayFallingBlockSound() override;
+  void PlayFlyingFishSound() override;
+  void PlayGhostSound() override;
+  void PlayGameOverSound() override;
+  void PlayLevelClearSound() override;
+  void PlayHighscoreSound() override;
 
   // The clip now on the music source (null when none).
   engine::AudioClipRef currentClip() const;

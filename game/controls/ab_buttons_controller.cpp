@@ -2,16 +2,15 @@
 
 #include "engine/ui/image.h"
 #include "game/controls/control_settings.h"
-#include "game/core/game_manager.h"
-#include "game/player/player_controller.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
 BL_OPERATIONS(ABButtonsController, engine::Component, BL_OP(ABButtonsController, A_ButtonCancelInvoke))
 
 namespace {
-PlayerController* player() {
-  return GameManager::Instance().playerController.get();
+LevelHero& player() {
+  return LevelServices::hero();
 }
 }  // namespace
 
@@ -39,13 +38,11 @@ void ABButtonsController::setClicked() {
 void ABButtonsController::setAClicked() {
   A_Clicked = true;
   B_Clicked = false;
-  PlayerController* p = player();
-  if (p) p->cancelCanIncreaseJump();
+  LevelHero& p = player();
+  p.cancelCanIncreaseJump();
   if (Clicked) {
-    if (p) {
-      p->Shot();
-      p->RunFast();
-    }
+    p.Shot();
+    p.RunFast();
     show(B_Image.get(), B_Sprites[0]);
     show(A_Image.get(), A_Sprites[1]);
   }
@@ -63,7 +60,7 @@ void ABButtonsController::setBClicked() {
 
 void ABButtonsController::update() {
   if (Clicked && B_Clicked && B_FirstClick) {
-    if (PlayerController* p = player()) p->Jump();
+    player().Jump();
     B_FirstClick = false;
   }
 }
@@ -72,10 +69,8 @@ void ABButtonsController::cancelClicked() {
   Clicked = false;
   show(A_Image.get(), A_Sprites[0]);
   show(B_Image.get(), B_Sprites[0]);
-  if (PlayerController* p = player()) {
-    p->cancelCanIncreaseJump();
-    p->canShotNow = true;
-  }
+  player().cancelCanIncreaseJump();
+  player().allowNextShot();
 }
 
 void ABButtonsController::A_ButtonCancel() {
@@ -84,7 +79,7 @@ void ABButtonsController::A_ButtonCancel() {
 
 void ABButtonsController::A_ButtonCancelInvoke() {
   if (Clicked && A_Clicked) return;
-  if (PlayerController* p = player()) p->CancelRunFast();
+  player().CancelRunFast();
 }
 
 void ABButtonsController::resetButtons() {

@@ -3,14 +3,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/controls/control_settings.h"
-#include "game/core/game_manager.h"
-#include "game/player/player_controller.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
 namespace {
-PlayerController* player() {
-  return GameManager::Instance().playerController.get();
+LevelHero& player() {
+  return LevelServices::hero();
 }
 }  // namespace
 
@@ -36,13 +35,13 @@ void DPadTouchController::resetPad() {
 
 void DPadTouchController::moveBy(float x) {
   resetPad();
-  PlayerController* p = player();
+  LevelHero& p = player();
   if (x < 0) {
     if (image) image->setSprite(leftArrow);
-    if (p) p->StartWalk(true);
+    p.StartWalk(true);
   } else {
     if (image) image->setSprite(rightArrow);
-    if (p) p->StartWalk(false);
+    p.StartWalk(false);
   }
 }
 
@@ -51,7 +50,7 @@ void DPadTouchController::onPointerDown(const engine::PointerEventData& event) {
   if (p.y <= kSquatBelow) {
     playerSquat = true;
     if (image) image->setSprite(downArrow);
-    if (PlayerController* pc = player()) pc->Squat();
+    player().Squat();
     return;
   }
   moveBy(p.x);
@@ -64,7 +63,7 @@ void DPadTouchController::onDrag(const engine::PointerEventData& event) {
 
 void DPadTouchController::onPointerUp(const engine::PointerEventData&) {
   resetPad();
-  if (PlayerController* p = player()) p->CancelWalk();
+  player().CancelWalk();
 }
 
 }  // namespace game

@@ -63,4 +63,8 @@ inline constexpr int Player = kPlayerPhysicsLayer;
 inline constexpr int Enemy = 11;
 }  // namespace PhysicsLayers
 
+// The scenes the level flow loads by name.
+inline constexpr const char* kMenuSceneName = "MenuScene";
+inline constexpr const char* kGameSceneName = "GameScene";
+
 }  // namespace game

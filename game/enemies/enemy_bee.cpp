@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_bee.h"
 
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void EnemyBee::start() {
 }
 
 void EnemyBee::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   if (!started && baseScript->Started()) {
     started = true;
     moveUp();

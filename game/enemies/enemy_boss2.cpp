@@ -4,9 +4,9 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ engine::AudioSource* EnemyBoss2::audio() const {
 }
 
 void EnemyBoss2::update() {
-  if (kinds::gamePaused() || !baseScript || !baseScript->Started()) return;
+  if (LevelServices::gamePaused() || !baseScript || !baseScript->Started()) return;
   if (baseScript->lifes <= 0) {
     cancelInvoke();
     return;
@@ -36,7 +36,7 @@ void EnemyBoss2::update() {
 void EnemyBoss2::Jump() {
   if (!baseScript || !rigid) return;
   if (engine::AudioSource* a = audio()) a->stop();
-  kinds::playClip(fightClip);
+  LevelServices::sounds().PlayClip(fightClip);
   baseScript->cancelInvoke();  // its walk animation
   rigid->setVelocity({0, 0});
   baseScript->paused = true;
@@ -46,7 +46,7 @@ void EnemyBoss2::Jump() {
 
 void EnemyBoss2::AddVelocity() {
   if (!baseScript || !rigid || baseScript->lifes <= 0) return;
-  kinds::playClip(jumpClip);
+  LevelServices::sounds().PlayClip(jumpClip);
   baseScript->paused = false;
   rigid->setVelocity({baseScript->isFlipped() ? xVel : -xVel, yVel});
   baseScript->movementVelocity = xVel;
@@ -55,7 +55,7 @@ void EnemyBoss2::AddVelocity() {
 
 void EnemyBoss2::TriggerEnter2D(engine::Collider2D& other) {
   if (!other.compareTag(Tags::Physics) || !started || !baseScript || baseScript->lifes <= 0) return;
-  kinds::playClip(groundClip);
+  LevelServices::sounds().PlayClip(groundClip);
   if (engine::AudioSource* a = audio()) a->play();
   firstGround = true;
   baseScript->cancelInvoke();

@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_boss6.h"
 
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void EnemyBoss6::start() {
 }
 
 void EnemyBoss6::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   if (!started && baseScript->Started()) {
     started = true;
     baseScript->Flip();
@@ -63,7 +63,7 @@ void EnemyBoss6::moveRight() {
 }
 
 void EnemyBoss6::PlaySound() {
-  kinds::playClip(clip);
+  LevelServices::sounds().PlayClip(clip);
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -47,21 +47,21 @@ void EnemyBossBase::onCreated() {
 }
 
 void EnemyBossBase::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   if (!started && baseScript->lifes <= 0) {
     if (engine::AudioSource* a = audioSource.get()) a->stop();
     started = true;
     baseScript->animationSpeed = dieAnimationSpeed;
-    kinds::muteMusic();
-    kinds::playEffect(kinds::Effect::LevelClear);
+    LevelServices::sounds().MuteMusic(true);
+    LevelServices::sounds().PlayLevelClearSound();
     invoke("BossKilled", showFinishSceneWithDelay);
   }
   if (!TimerStop && baseScript->Started()) {
     // A boss killed before it woke still stops the timer, but its own loop stays quiet.
     if (engine::AudioSource* a = audioSource.get(); a && !started) a->play();
     TimerStop = true;
-    kinds::stopLevelTimer();
-    kinds::playBossMusic();
+    LevelServices::hero().StopTimer();
+    LevelServices::sounds().PlayBossMusic();
   }
 }
 
@@ -74,13 +74,14 @@ void EnemyBossBase::showLevelClear() {
   levelClearShowed = true;
   if (isFinalBoss) {
     engine::Log::info("[EnemyBossBase] Final boss killed");
-    kinds::hideMainGui();
-    kinds::levelFinished(true);
+    LevelServices::hud().HideMainGUI();
+    LevelServices::hero().LevelFinishedUnlocking(true, 0);
     return;
   }
-  kinds::hideMainGui();
+  LevelServices::hud().HideMainGUI();
   // The next world's unlock is saved with the finish, in one transaction.
-  kinds::levelFinished(false, SavedProgress::firstLevelOfNextWorld(GameManager::Instance().CurrentLevel));
+  LevelServices::hero().LevelFinishedUnlocking(
+      false, SavedProgress::firstLevelOfNextWorld(GameManager::Instance().CurrentLevel));
   engine::Log::info("[EnemyBossBase] Boss killed, show game finish");
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void EnemyCactus::start() {
 }
 
 void EnemyCactus::update() {
-  if (kinds::gamePaused() || firstStart || !baseScript || !baseScript->Started()) return;
+  if (LevelServices::gamePaused() || firstStart || !baseScript || !baseScript->Started()) return;
   firstStart = true;
   // Cacti woken together do not rise in step.
   invoke("startMovement", (engine::Random::value() + 0.01f) * 0.5f);
@@ -30,7 +30,7 @@ void EnemyCactus::update() {
 engine::Routine EnemyCactus::startMovement() {
   for (;;) {
     co_await engine::waitSeconds(moveDelay);
-    const engine::GameObject* player = kinds::player();
+    const engine::GameObject* player = LevelServices::heroObject();
     if (player && std::fabs(player->transform().position().x - transform().position().x) <= kPlayerTooNear) continue;
     engine::TweenOptions o;
     o.name = kTweenName;

@@ -4,17 +4,17 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/renderer_2d.h"
-#include "game/enemies/kind_support.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
 void EnemyCannonBall::onCreated() {
-  if (kinds::nearCamera(transform().position().x)) kinds::playClip(audioClip);
+  if (LevelServices::nearCamera(transform().position().x)) LevelServices::sounds().PlayClip(audioClip);
   if (auto* rigid = getComponent<engine::Rigidbody2D>()) rigid->setVelocity({-kSpeed, 0});
 }
 
 void EnemyCannonBall::update() {
-  if (kinds::gamePaused()) return;
+  if (LevelServices::gamePaused()) return;
   // The first frame only: the renderer's visibility is worked out when the frame is drawn.
   if (!started) {
     started = true;

@@ -3,8 +3,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void EnemyChain::onCreated() {
 }
 
 void EnemyChain::update() {
-  if (kinds::gamePaused() || !baseScript || !baseScript->Started()) return;
+  if (LevelServices::gamePaused() || !baseScript || !baseScript->Started()) return;
   const float degrees = -engine::Time::deltaTime() * rotateAngle * static_cast<float>(direction);
   transform().setRotation(engine::Quat::axisAngle({0, 0, 1}, degrees) * transform().rotation());
 }

@@ -23,6 +23,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/templates.h"
 #include "engine/render/sprite.h"
+#include "game/core/contact_faces.h"
+#include "game/core/map_faces.h"
 #include "game/core/tags.h"
 
 namespace engine {
@@ -35,7 +37,7 @@ class Collider2D;
 
 namespace game {
 
-class EnemyControllerBase : public engine::Component {
+class EnemyControllerBase : public engine::Component, public LevelEnemy, public MapEnemyFace {
  public:
   // The physics layer of enemies' solid bodies (see PhysicsLayers in game/core/tags.h).
   static constexpr int kPhysicsLayer = PhysicsLayers::Enemy;
@@ -58,7 +60,7 @@ class EnemyControllerBase : public engine::Component {
   static constexpr engine::Vec2 kFlipDeathImpulse{4, 10};
   static constexpr float kShellDropSpeed = -15;
 
-  // --- configuration (template settings) ---
+  // --- configuration (template settings; the contact flags are LevelEnemy's) ---
   float movementVelocity = 3.5f;         // walking speed, units per second
   float animationSpeed = 0.05f;          // seconds per frame; 0 or less: no walk animation
   float waitSecondsToAnimateDie = 1.0f;  // before the fade-out starts after death
@@ -68,18 +70,11 @@ class EnemyControllerBase : public engine::Component {
   int lifes = 1;            // dead below 1
   bool collidesWithOtherEnemies = true;
   bool animateWhenDecreaseLife = false;  // blink and stay protected after a non-lethal hit
-  bool decreaseLifeWhenCollidedWithPlayer = false;
-  bool dontDestroyWhenDie = false;  // keep the object after the multi-frame death
-  bool isKillable = true;
-  bool isKillableByStomp = true;
+  bool dontDestroyWhenDie = false;       // keep the object after the multi-frame death
   bool isKillableByBullet = true;
-  bool isKillableWhenPlayerProtectedByStar = true;
   bool startWalkAfterCreate = true;  // with isWalkable: turn at walls
-  bool isBoss = false;               // 7,000 points; never removed by DisableEnemy
   bool firstBulletKill = true;
   bool flipAfterDieByBullet = true;
-  bool DestroyImmediatelyAfterDie = false;
-  bool canSlide = false;  // shell: can be kicked; dies by dropping straight down
   int pauseEnemyWhenLifesCount = 0;
   bool isKinematic = false;
   bool canShot = false;
@@ -114,24 +109,27 @@ class EnemyControllerBase : public engine::Component {
   void fixedUpdate() override;
 
   // --- operations ---
-  void DecreaseLife();
+  void DecreaseLife() override;
   void DecreaseLifeToZero();
-  void ResumeMovementInvoke();
-  void StopMovement();
+  void ResumeMovementInvoke() override;
+  void StopMovement() override;
   void Flip(bool GoLeft);  // facing only: mirrored = !GoLeft
   void Flip();             // reverse the walking direction
   bool isFlipped() const;
-  void DieFlipVertical();
-  void DisableEnemy();
-  bool isPaused() const { return paused; }
+  void DieFlipVertical() override;
+  void DisableEnemy() override;
+  bool isPaused() const override { return paused; }
   void setPaused(bool pause) { paused = pause; }
   void TriggerEnter2D(engine::Collider2D& other);
   void TriggerStay2D(engine::Collider2D& other);
   engine::Vec2 GetVelocity(bool flip) const;
-  void Slide(bool left);
-  bool isDead() const { return lifes < 1; }
-  bool GetSliding() const { return isSliding; }
-  bool GetProtected() const { return isProtected; }
+  void Slide(bool left) override;
+  bool isDead() const override { return lifes < 1; }
+  bool GetSliding() const override { return isSliding; }
+  bool GetProtected() const override { return isProtected; }
+  engine::GameObject& enemyObject() override { return gameObject(); }
+  const engine::BoxCollider2D* enemyBox() const override { return coll; }
+  float mapAdjustY() const override { return adjustYPos; }
   bool Started() const { return started; }
   void WalkAnimation();
   void ShotAnimation();

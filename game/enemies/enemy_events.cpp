@@ -2,27 +2,25 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/audio/game_music_manager.h"
+#include "game/core/contact_faces.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/player/bullet_controller.h"
-#include "game/player/contact_calls.h"
 
 namespace game {
 
 void enemyAwardPoints(int points) {
-  contact_calls::addScore(points);
+  LevelServices::hud().UpdateScoreText(points, false);
 }
 
 void enemyPlaySound(EnemySound sound) {
-  GameMusicManager* m = contact_calls::music();
-  if (!m) return;
+  LevelSounds& m = LevelServices::sounds();
   switch (sound) {
     case EnemySound::Dead:
-      m->PlayClip(m->enemyDeadClip);
+      m.PlayEnemyDeadSound();
       break;
     case EnemySound::SlidingBounce:
-      m->PlayClip(m->slidingEnemyBounceClip);
+      m.PlaySlidingEnemyBounceSound();
       break;
   }
 }
@@ -35,12 +33,12 @@ void enemyEvent(std::string_view name, const EnemyControllerBase& enemy) {
 }
 
 bool enemyBulletIsActive(engine::GameObject& bullet) {
-  BulletController* b = bullet.getComponent<BulletController>();
-  return b && b->isActive;
+  const PlayerShot* b = bullet.getComponent<PlayerShot>();
+  return b && b->shotIsActive();
 }
 
 void enemyDisableBullet(engine::GameObject& bullet) {
-  if (BulletController* b = bullet.getComponent<BulletController>()) b->Disable();
+  if (PlayerShot* b = bullet.getComponent<PlayerShot>()) b->Disable();
 }
 
 }  // namespace game

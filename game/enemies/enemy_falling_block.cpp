@@ -6,10 +6,9 @@
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -24,8 +23,8 @@ void EnemyFallingBlock::onCreated() {
 }
 
 void EnemyFallingBlock::update() {
-  if (kinds::gamePaused() || started) return;
-  engine::GameObject* player = GameManager::Instance().player.get();
+  if (LevelServices::gamePaused() || started) return;
+  engine::GameObject* player = LevelServices::heroObject();
   if (!player || !rigid) return;
   if (std::fabs(transform().position().x - player->transform().position().x) > activateOnDistance) return;
   started = true;
@@ -37,7 +36,7 @@ void EnemyFallingBlock::update() {
 void EnemyFallingBlock::onCollisionEnter(const engine::Collision2D& collision) {
   if (landed_ || !collision.gameObject || !collision.gameObject->compareTag(Tags::Physics)) return;
   landed_ = true;
-  kinds::playEffect(kinds::Effect::FallingBlock);
+  LevelServices::sounds().PlayFallingBlockSound();
   if (render) render->setSprite(feltDownSprite);
   if (baseScript) baseScript->StopMovement();
   if (rigid) rigid->setBodyType(engine::BodyType::Static);

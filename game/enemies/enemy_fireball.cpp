@@ -3,8 +3,8 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void EnemyFireball::onCreated() {
 
 void EnemyFireball::start() {
   // Wherever the map puts it, the fireball waits below the view (the builder has placed it by now).
-  const float h = kinds::cameraHalfHeight();
+  const float h = LevelServices::cameraHalfHeight();
   moveTo = 0.75f * h;
   engine::Vec3 p = transform().position();
   p.y = -1.25f * h;
@@ -27,7 +27,7 @@ void EnemyFireball::start() {
 }
 
 void EnemyFireball::update() {
-  if (kinds::gamePaused() || started || !baseScript || !baseScript->Started()) return;
+  if (LevelServices::gamePaused() || started || !baseScript || !baseScript->Started()) return;
   started = true;
   moveUp();
 }

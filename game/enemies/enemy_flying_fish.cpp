@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -16,14 +16,14 @@ void EnemyFlyingFish::onCreated() {
 }
 
 void EnemyFlyingFish::start() {
-  moveTo = 0.75f * kinds::cameraHalfHeight();
+  moveTo = 0.75f * LevelServices::cameraHalfHeight();
   initY = transform().position().y;
 }
 
 void EnemyFlyingFish::update() {
   // It does not wait for its base to wake: the leap is its own.
-  if (kinds::gamePaused() || started || !canAttack) return;
-  const engine::GameObject* player = kinds::player();
+  if (LevelServices::gamePaused() || started || !canAttack) return;
+  const engine::GameObject* player = LevelServices::heroObject();
   if (!player) return;
   if (std::fabs(transform().position().x - player->transform().position().x) > kAttackDistance) return;
   canAttack = false;
@@ -32,7 +32,7 @@ void EnemyFlyingFish::update() {
 }
 
 void EnemyFlyingFish::moveUp() {
-  kinds::playEffect(kinds::Effect::FlyingFish);
+  LevelServices::sounds().PlayFlyingFishSound();
   engine::TweenOptions o;
   o.time = std::fabs(moveTo - initY) * moveSpeedUp;
   o.onComplete = "moveDown";

@@ -3,9 +3,9 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void EnemyFrog::onCreated() {
 }
 
 void EnemyFrog::update() {
-  if (kinds::gamePaused() || !baseScript || !baseScript->Started()) return;
+  if (LevelServices::gamePaused() || !baseScript || !baseScript->Started()) return;
   if (baseScript->lifes <= 0) {
     cancelInvoke();
     return;

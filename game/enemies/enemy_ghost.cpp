@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void EnemyGhost::onCreated() {
 }
 
 void EnemyGhost::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   const engine::Camera* cam = engine::Camera::main();
   const float x = transform().position().x;
   if (!started) {
@@ -25,9 +25,9 @@ void EnemyGhost::update() {
   }
   if (startedAttack) return;
   transform().translate({0, -kSinkPerFrame * engine::Time::deltaTime() * 60.0f, 0});
-  const engine::GameObject* player = kinds::player();
+  const engine::GameObject* player = LevelServices::heroObject();
   if (!player) return;
-  if (transform().position().y < player->transform().position().y + 1.5f && kinds::playerYVelocity() >= 0) {
+  if (transform().position().y < player->transform().position().y + 1.5f && LevelServices::hero().GetYVelocity() >= 0) {
     if (baseScript->lifes >= 1) startRoutine(Attack());
     startedAttack = true;
   }
@@ -36,7 +36,7 @@ void EnemyGhost::update() {
 engine::Routine EnemyGhost::Attack() {
   co_await engine::waitSeconds(kAttackWait);
   if (!baseScript || baseScript->lifes < 1) co_return;
-  if (kinds::nearCamera(transform().position().x)) kinds::playEffect(kinds::Effect::Ghost);
+  if (LevelServices::nearCamera(transform().position().x)) LevelServices::sounds().PlayGhostSound();
   engine::TweenOptions o;
   o.time = kSweepTime;
   o.onComplete = "DisableEnemy";

@@ -5,9 +5,8 @@
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -18,8 +17,8 @@ void EnemyOctopus::onCreated() {
 }
 
 void EnemyOctopus::update() {
-  if (kinds::gamePaused() || !baseScript || !rigid || baseScript->lifes < 1 || !baseScript->Started()) return;
-  if (!player) player = GameManager::Instance().player;
+  if (LevelServices::gamePaused() || !baseScript || !rigid || baseScript->lifes < 1 || !baseScript->Started()) return;
+  if (!player) player = LevelServices::heroObject();
   if (!started) {
     started = true;
     rigid->setBodyType(engine::BodyType::Dynamic);
@@ -33,13 +32,13 @@ void EnemyOctopus::update() {
       render->setSprite(spr1);
     }
     // A hair of sideways speed keeps the picture facing the way the player looks.
-    v = {kinds::playerFlipped() ? 0.000001f : -0.000001f, v.y * 0.9f};
+    v = {LevelServices::hero().isFlipped() ? 0.000001f : -0.000001f, v.y * 0.9f};
     rigid->setVelocity(v);
     if (posFall - y > kSinkBeforeBurst) canJump = true;
   }
   const engine::GameObject* p = player.get();
-  if (!p || kinds::playerExitedBonus()) return;
-  const float h = kinds::cameraHalfHeight();
+  if (!p || LevelServices::hero().heroExitedBonus()) return;
+  const float h = LevelServices::cameraHalfHeight();
   const float px = p->transform().position().x, py = p->transform().position().y;
   if ((y < py && y < 0.75f * h && canJump) || y < -0.75f * h) {
     const float x = transform().position().x;

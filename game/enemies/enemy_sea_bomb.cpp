@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_sea_bomb.h"
 
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void EnemySeaBomb::start() {
 }
 
 void EnemySeaBomb::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   if (!started && baseScript->Started()) {
     started = true;
     moveUp();
@@ -27,7 +27,7 @@ void EnemySeaBomb::update() {
     stoped = true;
     // Its own bob only: the death's frames or fade go on.
     engine::Tween::stopByName(gameObject(), kTweenName);
-    kinds::playEffect(kinds::Effect::Explosion);
+    LevelServices::sounds().PlayExplosionSound();
   }
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/enemies/enemy_controller_base.h"
-#include "game/enemies/kind_support.h"
 
 namespace game {
 
@@ -17,12 +17,12 @@ void EnemySpider::onCreated() {
 }
 
 void EnemySpider::start() {
-  moveTo = 0.75f * kinds::cameraHalfHeight();
+  moveTo = 0.75f * LevelServices::cameraHalfHeight();
   initY = transform().position().y;
 }
 
 void EnemySpider::update() {
-  if (kinds::gamePaused() || !baseScript) return;
+  if (LevelServices::gamePaused() || !baseScript) return;
   if (!started && baseScript->Started() && baseScript->lifes >= 2) {
     started = true;
     moveUp();

@@ -2,12 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/enemies/kind_support.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
 void EnemyStone::onCreated() {
-  if (kinds::nearCamera(transform().position().x)) kinds::playEffect(kinds::Effect::EnemyStone);
+  if (LevelServices::nearCamera(transform().position().x)) LevelServices::sounds().PlayEnemyStoneSound();
   if (auto* rigid = getComponent<engine::Rigidbody2D>()) rigid->setVelocity({0, -kFallSpeed});
 }
 

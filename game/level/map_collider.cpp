@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider_2d.h"
-#include "game/objects/physics_collider_object.h"
+#include "game/core/map_faces.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ bool sizeMapCollider(engine::GameObject& obj, float w, float h) {
 }
 
 bool placeGroundEnds(engine::GameObject& obj) {
-  auto* p = obj.getComponent<PhysicsColliderObject>();
+  auto* p = obj.getComponent<MapGroundFace>();
   return p && p->setEnemyObstaclesPositions();
 }
 

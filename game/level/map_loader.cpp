@@ -15,13 +15,9 @@
 #include "engine/tmx/tile_layer_renderer.h"
 #include "game/core/decimal.h"
 #include "game/core/game_manager.h"
-#include "game/enemies/enemy_controller_base.h"
-#include "game/level/main_camera.h"
+#include "game/core/main_camera.h"
+#include "game/core/map_faces.h"
 #include "game/level/map_collider.h"
-#include "game/objects/block_bonus.h"
-#include "game/objects/block_bonus_hidden.h"
-#include "game/objects/destroy_block.h"
-#include "game/objects/moving_platform_horizontal.h"
 
 namespace game {
 
@@ -306,10 +302,10 @@ class MapLoader::Build {
     const float playerZ = playerObj->transform().position().z;
     engine::GameObject* obj = clone(o, match->field, match->fieldName, standard(o));
     if (!obj) return false;
-    EnemyControllerBase* ecb = need<EnemyControllerBase>(*obj, o, "EnemyControllerBase");
+    MapEnemyFace* ecb = need<MapEnemyFace>(*obj, o, "EnemyControllerBase");
     if (!ecb) return false;
     // Moved after cloning: enemies take their start position when they start, so this counts.
-    obj->transform().setPosition({o.Bounds.x, loader_.cameraSize - o.Bounds.y + ecb->adjustYPos, playerZ});
+    obj->transform().setPosition({o.Bounds.x, loader_.cameraSize - o.Bounds.y + ecb->mapAdjustY(), playerZ});
     gm_.maxScore += match->points;
     return true;
   }
@@ -317,10 +313,10 @@ class MapLoader::Build {
   bool bonusBlock(const MapObject& o) {
     engine::GameObject* obj = clone(o, &MapLoader::bonusBlockPrefab, "bonusBlockPrefab", standard(o));
     if (!obj) return false;
-    Block_Bonus* b = need<Block_Bonus>(*obj, o, "Block_Bonus");
+    MapBonusBlockFace* b = need<MapBonusBlockFace>(*obj, o, "Block_Bonus");
     if (!b) return false;
     if (const BonusKeyword* k = findBonus(o.GetPropertyAsString("1"))) {
-      b->type = k->type;
+      b->setMapBonus(k->type);
       gm_.maxScore += k->blockPoints;
     }
     return true;
@@ -329,10 +325,10 @@ class MapLoader::Build {
   bool hiddenBlock(const MapObject& o) {
     engine::GameObject* obj = clone(o, &MapLoader::hiddenBlockPrefab, "hiddenBlockPrefab", standard(o));
     if (!obj) return false;
-    Block_Bonus_Hidden* b = need<Block_Bonus_Hidden>(*obj, o, "Block_Bonus_Hidden");
+    MapHiddenBlockFace* b = need<MapHiddenBlockFace>(*obj, o, "Block_Bonus_Hidden");
     if (!b) return false;
     if (const BonusKeyword* k = findBonus(o.GetPropertyAsString("1"))) {
-      b->type = k->type;
+      b->setMapBonus(k->type);
       gm_.maxScore += k->blockPoints;
     }
     return true;
@@ -344,18 +340,13 @@ class MapLoader::Build {
     if (!integer(o, "1", spriteType)) return false;
     engine::GameObject* obj = clone(o, &MapLoader::destroyBlockPrefab, "destroyBlockPrefab", standard(o));
     if (!obj) return false;
-    DestroyBlock* d = need<DestroyBlock>(*obj, o, "DestroyBlock");
+    MapBrickFace* d = need<MapBrickFace>(*obj, o, "DestroyBlock");
     if (!d) return false;
-    d->spriteType = spriteType;
     const std::string& bonus = o.GetPropertyAsString("2");
-    if (!bonus.empty()) {
-      // An unknown keyword still makes a bonus brick, of the template's type.
-      d->hasBonus = true;
-      if (const BonusKeyword* k = findBonus(bonus)) {
-        d->type = k->type;
-        gm_.maxScore += k->brickPoints;
-      }
-    }
+    // An unknown keyword still makes a bonus brick, of the template's type.
+    const BonusKeyword* k = bonus.empty() ? nullptr : findBonus(bonus);
+    d->setMapBrick(spriteType, !bonus.empty(), k ? &k->type : nullptr);
+    if (k) gm_.maxScore += k->brickPoints;
     return true;
   }
 
@@ -424,9 +415,9 @@ class MapLoader::Build {
     }
     engine::GameObject* obj = clone(o, &MapLoader::horizontalPlatofrmPrefab, "horizontalPlatofrmPrefab", standard(o));
     if (!obj) return false;
-    MovingPlatformHorizontal* p = need<MovingPlatformHorizontal>(*obj, o, "MovingPlatformHorizontal");
+    MapShuttleFace* p = need<MapShuttleFace>(*obj, o, "MovingPlatformHorizontal");
     if (!p) return false;
-    p->distance = distance;
+    p->setMapDistance(distance);
     return true;
   }
 
@@ -437,7 +428,18 @@ class MapLoader::Build {
   engine::Ref<engine::GameObject> player_;  // the player of this build
 };
 
+bool MapLoader::hasHiddenBonusArea() const {
+  if (!TiledMap) return false;
+  const engine::tmx::ObjectLayer* layer = TiledMap->GetObjectLayer("hidden_bonus_level");
+  if (!layer) return false;
+  for (const auto& o : layer->Objects) {
+    if (o.GetPropertyAsString("1") == "isHiddenBonus") return true;
+  }
+  return false;
+}
+
 void MapLoader::onCreated() {
+  LevelServices::provide(*this, this);
   CurrentMap = GameManager::Instance().CurrentLevel - 1;
   cameraSize = mainCameraOrthographicSize();
   // The drawn layers hang from this object with the map's top-left corner at its origin; that corner

@@ -16,10 +16,11 @@
 #include "engine/core/templates.h"
 #include "engine/tmx/tmx_map.h"
 #include "engine/tmx/tmx_reader.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
-class MapLoader : public engine::Component {
+class MapLoader : public engine::Component, public LevelMap {
  public:
   // Limits of what a map may ask for, far above what real levels need (a level has a few hundred
   // objects in a few hundred tiles): a map past them is not built, with an error naming the object.
@@ -30,7 +31,7 @@ class MapLoader : public engine::Component {
   static constexpr float kMaxCoordinate = 100000;  // |x| and |y|, in tiles
   static constexpr float kMaxSize = 10000;         // width and height, in tiles
 
-  // --- templates (set by the scene set-up; see assignGameTemplates) ---
+  // --- templates (set by buildBareLevelScene: each the template registered under its name) ---
   const engine::Template* mushroomPrefab = nullptr;
   const engine::Template* snailPrefab = nullptr;
   const engine::Template* turtlePrefab = nullptr;
@@ -109,6 +110,7 @@ class MapLoader : public engine::Component {
   bool buildFailed = false;
 
   void onCreated() override;
+  bool hasHiddenBonusArea() const override;
   void LoadMap();
   void UnloadCurrentMap();
   void OnMapLoaded(const std::shared_ptr<engine::tmx::Map>& map);

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "game/ui/menu_scene.h"
+#include "game/core/tags.h"
 #include "sdk/qgame_sdk.h"
 
 namespace game {

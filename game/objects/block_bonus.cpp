@@ -3,9 +3,10 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/objects/block_bump.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -22,15 +23,16 @@ void Block_Bonus::start() {
 
 void Block_Bonus::TriggerEnter2D(engine::Collider2D& other) {
   // A player standing still (vertical velocity exactly 0) still opens a visible block.
-  if (!active || !other.compareTag(Tags::PlayerHead) || links::playerIsDead() || links::playerVelocity().y < 0) {
+  if (!active || !other.compareTag(Tags::PlayerHead) || LevelServices::hero().heroIsDead() ||
+      LevelServices::heroVelocity().y < 0) {
     return;
   }
-  links::play(links::Sound::HitBlock);
+  LevelServices::sounds().PlayHitBlockSound();
   active = false;
   if (engine::Animator* a = anim.get()) a->setEnabled(false);
   if (engine::SpriteRenderer* r = render.get()) r->setSprite(emptySprite);
   bumpBlock(*this, child.get(), path);
-  links::event(gameObject(), "opened");
+  objects::event(gameObject(), "opened");
   releaseBonus(gameObject(), type, transform().position(), {coin, diamond, star, mushroom, flower, baloon});
 }
 

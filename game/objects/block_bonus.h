@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/core/enums.h"
+#include "game/core/map_faces.h"
 
 namespace engine {
 class Animator;
@@ -19,7 +20,7 @@ struct Template;
 
 namespace game {
 
-class Block_Bonus : public engine::Component {
+class Block_Bonus : public engine::Component, public MapBonusBlockFace {
  public:
   std::vector<engine::Vec3> path;  // bump path of the visible part, filled at start
   bool active = true;              // still holds its bonus
@@ -28,6 +29,7 @@ class Block_Bonus : public engine::Component {
   engine::Ref<engine::GameObject> child;  // the visible part, moved by the bump
   engine::Sprite emptySprite;
   Enums::BonusType type = Enums::BonusType::Coin;
+  void setMapBonus(Enums::BonusType t) override { type = t; }
   const engine::Template* coin = nullptr;
   const engine::Template* diamond = nullptr;
   const engine::Template* star = nullptr;

@@ -3,9 +3,10 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/objects/block_bump.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ void Block_Bonus_Hidden::start() {
 
 void Block_Bonus_Hidden::TriggerEnter2D(engine::Collider2D& other) {
   // Strictly rising: a player standing or walking under a hidden block never finds it.
-  if (!active || !other.compareTag(Tags::PlayerHead) || links::playerIsDead() || !(links::playerVelocity().y > 0)) {
+  if (!active || !other.compareTag(Tags::PlayerHead) || LevelServices::hero().heroIsDead() ||
+      !(LevelServices::heroVelocity().y > 0)) {
     return;
   }
   if (engine::Animator* a = anim.get()) a->setEnabled(false);
@@ -36,11 +38,11 @@ void Block_Bonus_Hidden::TriggerEnter2D(engine::Collider2D& other) {
     // It appears in place; the block's "BlockTrigger" is still raised for the moment of the bump.
     bumpBlock(*this, nullptr, path);
   }
-  links::play(links::Sound::HitBlock);
+  LevelServices::sounds().PlayHitBlockSound();
   if (engine::GameObject* e = edges.get()) e->setActive(true);
   if (engine::GameObject* d = nearDetectors.get()) d->setActive(true);
   active = false;
-  links::event(gameObject(), revealed ? "opened" : "revealed");
+  objects::event(gameObject(), revealed ? "opened" : "revealed");
   releaseBonus(gameObject(), type, transform().position(), {coin, diamond, star, mushroom, flower, baloon});
 }
 

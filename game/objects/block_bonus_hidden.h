@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/core/enums.h"
+#include "game/core/map_faces.h"
 
 namespace engine {
 class Animator;
@@ -21,7 +22,7 @@ struct Template;
 
 namespace game {
 
-class Block_Bonus_Hidden : public engine::Component {
+class Block_Bonus_Hidden : public engine::Component, public MapHiddenBlockFace {
  public:
   std::vector<engine::Vec3> path;
   bool active = true;
@@ -31,6 +32,7 @@ class Block_Bonus_Hidden : public engine::Component {
   engine::Ref<engine::GameObject> edges;          // "Edges": solid once revealed
   engine::Ref<engine::GameObject> nearDetectors;  // "NearDetectors"
   Enums::BonusType type = Enums::BonusType::Coin;
+  void setMapBonus(Enums::BonusType t) override { type = t; }
   engine::Sprite emptySprite;
   const engine::Template* coin = nullptr;
   const engine::Template* diamond = nullptr;

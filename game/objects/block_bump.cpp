@@ -7,9 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/objects/bonus_items.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 namespace {
@@ -70,7 +71,7 @@ engine::GameObject* releaseBonus(const engine::GameObject& block, Enums::BonusTy
       tmpl = templates.star;
       break;
     case Enums::BonusType::Mushroom:
-      tmpl = links::playerLifes() == 1 ? templates.mushroom : templates.flower;
+      tmpl = LevelServices::hero().heroLifes() == 1 ? templates.mushroom : templates.flower;
       break;
     case Enums::BonusType::Baloon:
       tmpl = templates.baloon;
@@ -89,7 +90,7 @@ engine::GameObject* releaseBonus(const engine::GameObject& block, Enums::BonusTy
       engine::Log::error("[objects] " + made.name() + ": the balloon template has no Baloon_Bonus_Block");
     }
   }
-  links::event(made, "released");
+  objects::event(made, "released");
   return &made;
 }
 

@@ -5,7 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/tween/tween.h"
-#include "game/objects/level_links.h"
+#include "game/core/level_services.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ constexpr int kCoinScore = 50;
 }  // namespace
 
 void Coin_Bonus_Block::start() {
-  links::play(links::Sound::Coin);
+  LevelServices::sounds().PlayCoinSound();
   engine::Vec3 p = transform().position();
   p.y += 2;
   transform().setPosition(p);
@@ -32,8 +33,8 @@ void Coin_Bonus_Block::start() {
   down.delay = 0.3f;
   down.onComplete = "Destroy";
   engine::Tween::moveToY(gameObject(), p.y, down);
-  links::addScore(kCoinScore);
-  links::addCoins(1);
+  LevelServices::hud().UpdateScoreText(kCoinScore, false);
+  LevelServices::hud().UpdateCoinsText(1, false);
 }
 
 void Coin_Bonus_Block::Destroy() {
@@ -57,7 +58,7 @@ void Diamond_Bonus_Block::Animate() {
 }
 
 void Flower_Bonus_Block::start() {
-  links::play(links::Sound::MushroomAppear);
+  LevelServices::sounds().PlayMushroomAppearSound();
   engine::TweenOptions o;
   o.time = 1;
   engine::Tween::moveToY(gameObject(), transform().position().y + 2, o);
@@ -69,7 +70,7 @@ void Baloon_Bonus_Block::onCreated() {
 
 void Baloon_Bonus_Block::start(float y) {
   if (!collider) collider = getComponent<engine::BoxCollider2D>();
-  links::play(links::Sound::Baloon);
+  LevelServices::sounds().PlayBaloonSound();
   engine::TweenOptions o;
   o.time = 2;
   o.onComplete = "activateBaloon";
@@ -78,7 +79,7 @@ void Baloon_Bonus_Block::start(float y) {
 
 void Baloon_Bonus_Block::activateBaloon() {
   if (engine::BoxCollider2D* c = collider.get()) c->setEnabled(true);
-  links::event(gameObject(), "arrived");
+  objects::event(gameObject(), "arrived");
 }
 
 void SwimBubble::start() {

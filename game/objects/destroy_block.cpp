@@ -9,9 +9,10 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/objects/block_bump.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -61,18 +62,19 @@ void DestroyBlock::start() {
 }
 
 void DestroyBlock::TriggerEnter2D(engine::Collider2D& other) {
-  if (!active || !other.compareTag(Tags::PlayerHead) || links::playerIsDead() || links::playerVelocity().y < 0) {
+  if (!active || !other.compareTag(Tags::PlayerHead) || LevelServices::hero().heroIsDead() ||
+      LevelServices::heroVelocity().y < 0) {
     return;
   }
   if (engine::SpriteRenderer* r = render.get()) r->setSortingOrder(0);
   if (hasBonus) {
-    links::play(links::Sound::HitBlock);
+    LevelServices::sounds().PlayHitBlockSound();
     bumpBlock(*this, child.get(), path);
     releaseBonus();
-  } else if (links::playerLifes() < 2) {
-    links::play(links::Sound::HitBlock);
+  } else if (LevelServices::hero().heroLifes() < 2) {
+    LevelServices::sounds().PlayHitBlockSound();
     bumpBlock(*this, child.get(), path);
-    links::event(gameObject(), "bounced");
+    objects::event(gameObject(), "bounced");
   } else {
     breakBrick();
   }
@@ -83,7 +85,7 @@ void DestroyBlock::releaseBonus() {
   if (type != Enums::BonusType::Coin) {
     if (engine::SpriteRenderer* r = render.get()) r->setSprite(emptySprite);
     active = false;
-    links::event(gameObject(), "opened");
+    objects::event(gameObject(), "opened");
     game::releaseBonus(gameObject(), type, transform().position(), bonus);
     return;
   }
@@ -95,9 +97,9 @@ void DestroyBlock::releaseBonus() {
   if (!canCoin) {
     if (engine::SpriteRenderer* r = render.get()) r->setSprite(emptySprite);
     active = false;
-    links::event(gameObject(), "emptied");
+    objects::event(gameObject(), "emptied");
   } else {
-    links::event(gameObject(), "paid");
+    objects::event(gameObject(), "paid");
   }
 }
 
@@ -106,7 +108,7 @@ void DestroyBlock::StopCoins() {
 }
 
 void DestroyBlock::breakBrick() {
-  links::play(links::Sound::DestroyBlock);
+  LevelServices::sounds().PlayBlockDestroySound();
   bumpBlock(*this, child.get(), path);
   const engine::Vec3 p = transform().position();
   const engine::Vec3 centre = p + engine::Vec3{0.5f, -0.5f, 0};
@@ -125,7 +127,7 @@ void DestroyBlock::breakBrick() {
   if (engine::SpriteRenderer* r = render.get()) r->setEnabled(false);
   engine::destroy(gameObject(), 0.2f);
   active = false;
-  links::event(gameObject(), "broken");
+  objects::event(gameObject(), "broken");
 }
 
 void DestroyBlockTile::begin(engine::Vec2 vel, float angVel, engine::Sprite spr) {

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/core/enums.h"
+#include "game/core/map_faces.h"
 
 namespace engine {
 class Animator;
@@ -21,7 +22,7 @@ struct Template;
 
 namespace game {
 
-class DestroyBlock : public engine::Component {
+class DestroyBlock : public engine::Component, public MapBrickFace {
  public:
   std::vector<engine::Sprite> normalSprites;     // intact look, one per style
   std::vector<engine::Sprite> bonusSprites;      // used look, one per style
@@ -37,6 +38,12 @@ class DestroyBlock : public engine::Component {
   bool canCoin = true;        // a coin brick still pays out
   bool startedTimer = false;  // the coin brick's window has started
   bool hasBonus = false;      // holds a bonus instead of breaking; set by the level builder
+  void setMapBrick(int style, bool holdsBonus, const Enums::BonusType* bonusType) override {
+    spriteType = style;
+    if (!holdsBonus) return;
+    hasBonus = true;
+    if (bonusType) type = *bonusType;
+  }
   Enums::BonusType type = Enums::BonusType::Coin;
   const engine::Template* coin = nullptr;
   const engine::Template* diamond = nullptr;

@@ -7,8 +7,9 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void MovingPlatformBase::fixedUpdate() {
   if (std::fabs(position().x - camX) <= kStartDistance * GameManager::Instance().cameraWidth) {
     StartMovement();
     started = true;
-    links::event(gameObject(), "started");
+    objects::event(gameObject(), "started");
   }
 }
 
@@ -81,7 +82,7 @@ void MovingPlatformBase::TriggerStay2D(engine::Collider2D& other) {
   if (!other.compareTag(Tags::PlayerFeet)) return;
   const float x = position().x;
   engine::GameObject* p = player.get();
-  if (x != lastXPos && p && !links::playerWalkActivated()) {
+  if (x != lastXPos && p && !LevelServices::hero().heroWalkActivated()) {
     const engine::Vec3 at = p->transform().position();
     p->transform().setPosition({at.x + (x - lastXPos), at.y, 0});
   }

@@ -7,8 +7,9 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/line_renderer.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ void PlatformQuad::update() {
       if (auto* seat = o->getComponent<Moving_Platform_Big>()) seat->StartRotation();
     }
   }
-  links::event(gameObject(), "started");
+  objects::event(gameObject(), "started");
 }
 
 void PlatformQuadLine::onCreated() {

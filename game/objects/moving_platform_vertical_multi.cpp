@@ -6,8 +6,9 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void MovingPlatformVerticalMultiMain::update() {
         if (auto* sub = o->getComponent<MovingPlatformVerticalMultiSub>()) sub->startGoDown();
       }
     }
-    links::event(gameObject(), "started");
+    objects::event(gameObject(), "started");
   }
 }
 
@@ -52,7 +53,7 @@ void MovingPlatformVerticalMultiSub::platformUpdate() {
   if (!top) return;
   transform().setPosition({p.x, top->transform().position().y + spacing, p.z});
   m->last = &gameObject();
-  links::event(gameObject(), "recirculated");
+  objects::event(gameObject(), "recirculated");
 }
 
 }  // namespace game

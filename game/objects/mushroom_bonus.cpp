@@ -5,8 +5,9 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void MushroomBonus::onCreated() {
 }
 
 void MushroomBonus::start() {
-  links::play(links::Sound::MushroomAppear);
+  LevelServices::sounds().PlayMushroomAppearSound();
   engine::TweenOptions o;
   o.time = 1;
   o.onComplete = "Activate";
@@ -50,14 +51,14 @@ void MushroomBonus::Activate() {
 void MushroomBonus::ActivateInvoke() {
   if (engine::Rigidbody2D* b = rigid.get()) b->setVelocity({goRight ? velocity : -velocity, b->velocity().y});
   started = true;
-  links::event(gameObject(), "walking");
+  objects::event(gameObject(), "walking");
 }
 
 void MushroomBonus::update() {
   if (!started || isGoing()) return;
   engine::Rigidbody2D* b = rigid.get();
   if (b && b->velocity().x == 0 && b->velocity().y == 0) {
-    links::event(gameObject(), "stuck");
+    objects::event(gameObject(), "stuck");
     engine::destroy(gameObject());
     return;
   }
@@ -77,7 +78,7 @@ void MushroomBonus::TriggerEnter2D(engine::Collider2D& other) {
     const float self = coll ? coll->bounds().x + coll->bounds().width / 2 : transform().position().x;
     goRight = self > other.bounds().x + other.bounds().width / 2;
     b->setVelocity({goRight ? velocity : -velocity, kThrowSpeed});
-    links::event(gameObject(), "thrown");
+    objects::event(gameObject(), "thrown");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/objects/object_templates.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
 #include "game/core/tags.h"
+#include "game/core/template_parts.h"
 #include "game/objects/block_bonus.h"
 #include "game/objects/block_bonus_hidden.h"
 #include "game/objects/block_near_detector.h"
@@ -28,7 +30,6 @@
 #include "game/objects/platform_top.h"
 #include "game/objects/stand_destroy_block.h"
 #include "game/objects/trampoline.h"
-#include "game/templates/template_parts.h"
 
 namespace game::objects {
 namespace {
@@ -406,12 +407,72 @@ void buildSwimBubble(GameObject& obj) {
   obj.addComponent<SwimBubble>();
 }
 
+// --- the map's coins and zones ---
+// Map objects stand on their top-left corner: a one-tile object's centre is half a tile right and down.
+constexpr Vec2 kTileCentre{0.5f, -0.5f};
+
+constexpr const char* kItemsAtlas = "Sprites/items.atlas";
+constexpr int kCoinOrder = 1;  // above the tile layers (0), like what blocks release
+constexpr float kCoinSpinFrameRate = 16;
+
+// An invisible zone sized by the builder or one tile by default.
+std::function<void(GameObject&)> zone(const char* tag) {
+  return [tag](GameObject& obj) {
+    obj.setTag(tag);
+    parts::tileBox(obj, true);
+  };
+}
+
+// A map coin: the items sheet's coin, spinning through its four frames (the same art and pace as
+// the coin a bonus block pops out). Without the sheet (maps built against a fixture folder) the
+// coin keeps its trigger and draws nothing.
+void buildCoin(GameObject& obj) {
+  obj.setTag(Tags::Coin);
+  parts::box(obj, {0.7f, 0.8f}, kTileCentre, true);
+  GameObject& pic = obj.createChild("Sprite");
+  pic.transform().setLocalPosition({0.5f, -0.5f, 0});
+  auto& renderer = pic.addComponent<engine::SpriteRenderer>();
+  renderer.setSortingOrder(kCoinOrder);
+  if (!engine::Resources::exists(kItemsAtlas)) return;
+  auto atlas = engine::SpriteAtlas::load(kItemsAtlas);
+  if (!atlas) return;
+  engine::AnimationClip spin;
+  spin.name = "spin";
+  spin.frames = atlas->frames("coin");
+  spin.frameRate = kCoinSpinFrameRate;
+  if (spin.frames.empty()) return;
+  renderer.setSprite(spin.frames.front());
+  pic.addComponent<engine::Animator>().addState(std::move(spin));
+}
+
 }  // namespace
 
+const std::vector<TemplateEntry>& levelObjectTemplates() {
+  static const std::vector<TemplateEntry> all = {
+      {"verticalPlatofrmPrefab", buildVerticalPlatform},
+      {"horizontalPlatofrmPrefab", buildHorizontalPlatform},
+      {"gravityPlatofrmPrefab", buildGravityPlatform},
+      {"jointPlatofrmPrefab", buildJointPlatform},
+      {"zigZagPlatofrmPrefab", buildZigZagPlatform},
+      {"quadPlatofrmPrefab", buildQuadPlatform},
+      {"verticalMultiplePlatofrmPrefab", buildVerticalMultiple},
+      {"coinPrefab", buildCoin},
+      {"enemyObstaclePrefab", zone(Tags::EnemyObstacle)},
+      {"bonusBlockPrefab", buildBonusBlock},
+      {"destroyBlockPrefab", buildDestroyBlock},
+      {"standBlockPrefab", buildStandBlock},
+      {"hiddenBlockPrefab", buildHiddenBlock},
+      {"trampolinePrefab", buildTrampoline},
+      {"trapPrefab", zone(Tags::Trap)},
+      {"bonusCloudsExitPrefab", zone(Tags::BonusCloudsExit)},
+  };
+  return all;
+}
+
 const std::vector<Entry>& releasedTemplates() {
-  static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},        {kDiamondBonus, buildDiamondBonus},
-                                         {kStarBonus, buildStarBonus},        {kMushroomBonus, buildMushroomBonus},
-                                         {kFlowerBonus, buildFlowerBonus},    {kBaloonBonus, buildBaloonBonus},
+  static const std::vector<Entry> all = {{kCoinBonus, buildCoinBonus},         {kDiamondBonus, buildDiamondBonus},
+                                         {kStarBonus, buildStarBonus},         {kMushroomBonus, buildMushroomBonus},
+                                         {kFlowerBonus, buildFlowerBonus},     {kBaloonBonus, buildBaloonBonus},
                                          {kBrickFragment, buildBrickFragment}, {kSwimBubble, buildSwimBubble}};
   return all;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "game/core/template_parts.h"
+
 namespace engine {
 class GameObject;
 }
@@ -29,6 +31,10 @@ struct Entry {
   void (*build)(engine::GameObject&);
 };
 const std::vector<Entry>& releasedTemplates();
+
+// The builder's templates of the level objects: the platforms, the map coin, the blocks, the
+// trampoline and the invisible zones ("enemyObstaclePrefab", "trapPrefab", "bonusCloudsExitPrefab").
+const std::vector<TemplateEntry>& levelObjectTemplates();
 
 // Template names of the released things.
 inline constexpr const char* kCoinBonus = "bonusCoinPrefab";

@@ -6,11 +6,11 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/core/enums.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/objects/block_bonus.h"
 #include "game/objects/block_bonus_hidden.h"
 #include "game/objects/bonus_items.h"
 #include "game/objects/destroy_block.h"
-#include "game/objects/level_links.h"
 #include "game/objects/moving_platform_big.h"
 #include "game/objects/moving_platform_horizontal.h"
 #include "game/objects/moving_platform_vertical.h"
@@ -119,7 +119,7 @@ void registerObjectsReport() {
 
 }  // namespace objects
 
-void links::event(const engine::GameObject& object, std::string_view what) {
+void objects::event(const engine::GameObject& object, std::string_view what) {
   objects::registerObjectsReport();
   const engine::Vec3 p = object.transform().position();
   std::string kind = objects::kindOf(object);

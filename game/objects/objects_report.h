@@ -3,6 +3,7 @@
 // x, y), and the report's member "objectStates" lists every level object alive at the end with its state.
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class GameObject;
@@ -14,5 +15,8 @@ namespace game::objects {
 std::string kindOf(const engine::GameObject& obj);
 // Adds the "objectStates" member to the report (the templates of the level objects call it).
 void registerObjectsReport();
+// One line of the level's events for the report: `what` happened to `object` (an "object" event with
+// the object's kind and place).
+void event(const engine::GameObject& object, std::string_view what);
 
 }  // namespace game::objects

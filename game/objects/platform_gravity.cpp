@@ -3,8 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void Platform_Gravity::TriggerEnter2D(engine::Collider2D& other) {
 
 void Platform_Gravity::setDynamicBody() {
   if (auto* body = getComponent<engine::Rigidbody2D>()) body->setBodyType(engine::BodyType::Dynamic);
-  links::event(gameObject(), "falling");
+  objects::event(gameObject(), "falling");
 }
 
 void Platform_Gravity::update() {

@@ -3,8 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -38,14 +39,14 @@ engine::Routine Stand_Destroy_Block::Crumble() {
   for (;;) {
     co_await engine::waitSeconds(changeFrameDelay);
     if (i >= static_cast<int>(sprites.size())) {
-      links::event(gameObject(), "crumbled");
+      objects::event(gameObject(), "crumbled");
       engine::destroy(gameObject());
       break;
     }
     if (engine::SpriteRenderer* r = render.get()) r->setSprite(sprites[static_cast<size_t>(i)]);
     currentFrame = i + 1;
-    links::play(links::Sound::IceBlock);
-    links::event(gameObject(), "cracked");
+    LevelServices::sounds().PlayIceBlockSound();
+    objects::event(gameObject(), "cracked");
     if (!collidesWithPlayer) break;
     ++i;
   }

@@ -4,8 +4,9 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
-#include "game/objects/level_links.h"
+#include "game/objects/objects_report.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void Trampoline::onCreated() {
 
 void Trampoline::TriggerEnter2D(engine::Collider2D& other) {
   if (!other.compareTag(Tags::PlayerFeet)) return;
-  if (!started && !links::playerIsDead()) startRoutine(Bounce());
+  if (!started && !LevelServices::hero().heroIsDead()) startRoutine(Bounce());
   collides = true;
 }
 
@@ -26,15 +27,15 @@ void Trampoline::TriggerExit2D(engine::Collider2D& other) {
 }
 
 engine::Routine Trampoline::Bounce() {
-  links::play(links::Sound::Trampoline1);
+  LevelServices::sounds().PlayTrampoline1Sound();
   started = true;
-  links::event(gameObject(), "pressed");
+  objects::event(gameObject(), "pressed");
   for (size_t i = 1; i < sprites.size(); ++i) {
     co_await engine::waitSeconds(time);
     if (engine::SpriteRenderer* r = render.get()) r->setSprite(sprites[i]);
     if (engine::BoxCollider2D* c = coll.get()) c->setOffset(c->offset() - engine::Vec2{0, kPress});
     if (collides) {
-      if (engine::GameObject* p = links::player()) {
+      if (engine::GameObject* p = LevelServices::heroObject()) {
         const engine::Vec3 at = p->transform().position();
         p->transform().setPosition({at.x, at.y - kPress, at.z});
       }
@@ -46,10 +47,10 @@ engine::Routine Trampoline::Bounce() {
   }
   started = false;
   // The player may have died while the spring was pressed.
-  if (collides && !links::playerIsDead()) {
-    if (engine::Rigidbody2D* b = links::playerBody()) b->setVelocity({0, kLaunch});
-    links::play(links::Sound::Trampoline2);
-    links::event(gameObject(), "launched");
+  if (collides && !LevelServices::hero().heroIsDead()) {
+    if (engine::Rigidbody2D* b = LevelServices::heroBody()) b->setVelocity({0, kLaunch});
+    LevelServices::sounds().PlayTrampoline2Sound();
+    objects::event(gameObject(), "launched");
   }
   if (engine::BoxCollider2D* c = coll.get()) c->setOffset(initOffset);
 }

@@ -4,6 +4,7 @@
 // has finished. Enemies detect the hit themselves and read isActive.
 
 #include "engine/core/component.h"
+#include "game/core/contact_faces.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -14,7 +15,7 @@ struct Collision2D;
 
 namespace game {
 
-class BulletController : public engine::Component {
+class BulletController : public engine::Component, public PlayerShot {
  public:
   // Its own share of the world's gravity: a bounce of 8 units/s hops about one tile.
   static constexpr float kGravityScale = 3.0f;
@@ -22,6 +23,7 @@ class BulletController : public engine::Component {
   static constexpr float kBounceSpeed = 8.0f;
 
   bool isActive = false;  // flying and able to hit (from start until it explodes)
+  bool shotIsActive() const override { return isActive; }
   engine::Rigidbody2D* rigid = nullptr;
   float initVelocity = 0;  // 25 to the right, -25 to the left
   engine::ParticleEffect* explodeParticle = nullptr;
@@ -33,7 +35,7 @@ class BulletController : public engine::Component {
   void onCollisionEnter(const engine::Collision2D& collision) override;
 
   // Explode: stop, hide, lose the collider, play the explosion.
-  void Disable();
+  void Disable() override;
   // Remove the fireball's object now.
   void DestroyObject();
 };

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/core/level_services.h"
 
 namespace engine {
 class Camera;
@@ -13,11 +14,13 @@ class Camera;
 
 namespace game {
 
-class CameraFollowPlayer : public engine::Component {
+class CameraFollowPlayer : public engine::Component, public LevelCamera {
  public:
   engine::Ref<engine::GameObject> followedObject;  // the hero sets itself here, and clears it when it dies
-  engine::Ref<engine::GameObject> background1;     // moved at backgroundSpeed
-  engine::Ref<engine::GameObject> background2;     // moved at foregroundSpeed
+
+  void setFollowTarget(engine::GameObject* target) override { followedObject = target; }
+  engine::Ref<engine::GameObject> background1;  // moved at backgroundSpeed
+  engine::Ref<engine::GameObject> background2;  // moved at foregroundSpeed
   float foregroundSpeed = 0.5f;
   float backgroundSpeed = 0.9f;
   bool followObject = false;   // following is switched on (set on the scene object)

@@ -8,10 +8,11 @@
 #include "engine/core/component.h"
 #include "engine/render/sprite.h"
 #include "game/core/enums.h"
+#include "game/core/level_services.h"
 
 namespace game {
 
-class GameBackground : public engine::Component {
+class GameBackground : public engine::Component, public LevelBackground {
  public:
   using Pair = std::array<engine::Sprite, 2>;  // element 0 for layer 1, element 1 for layer 2
   Pair world1, world2, world3, world4;         // levels 1-20, 21-40, 41-60, 61-80
@@ -23,11 +24,11 @@ class GameBackground : public engine::Component {
   void onCreated() override;
 
   // Keeps the current pair as the normal one, then shows the bonus area's pair.
-  void setBonusBackground(Enums::BonusLevelType type);
-  void resetBackground();
-  std::vector<engine::Sprite> GetSprites() const;
+  void setBonusBackground(Enums::BonusLevelType type) override;
+  void resetBackground() override;
+  std::vector<engine::Sprite> GetSprites() const override;
   // Element 0 to layer 1, element 1 to layer 2; fewer elements change fewer layers.
-  void SetSprites(const std::vector<engine::Sprite>& backs);
+  void SetSprites(const std::vector<engine::Sprite>& backs) override;
 
   // The set of a level number (castle on multiples of 10), or null above the last world.
   const Pair* setForLevel(int level) const;

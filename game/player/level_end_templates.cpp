@@ -63,8 +63,8 @@ void buildCheckpointPost(engine::GameObject& obj) {
   // object stands at most 14 tiles below its top, so 16 tiles up from the foot is always enough.
   constexpr float kFoot = -2.0f;
   constexpr float kTop = kFoot + 16.0f;
-  auto& box = obj.addComponent<engine::BoxCollider2D>(engine::Vec2{0.6f, kTop - kFoot},
-                                                      engine::Vec2{0.5f, (kTop + kFoot) / 2});
+  auto& box =
+      obj.addComponent<engine::BoxCollider2D>(engine::Vec2{0.6f, kTop - kFoot}, engine::Vec2{0.5f, (kTop + kFoot) / 2});
   box.setTrigger(true);
   spriteChild(obj, "Post", {0.5f, kFoot}, "checkpoint", 0);
 }
@@ -73,6 +73,16 @@ void buildPipeMouth(engine::GameObject& obj, const char* tag) {
   obj.setTag(tag);
   auto& box = obj.addComponent<engine::BoxCollider2D>(engine::Vec2{1.5f, 1}, engine::Vec2{0, -0.5f});
   box.setTrigger(true);
+}
+
+const std::vector<TemplateEntry>& levelEndTemplates() {
+  static const std::vector<TemplateEntry> all = {
+      {"checkpointPrefab", buildCheckpointPost},
+      {"bonusEnterPrefab", [](engine::GameObject& o) { buildPipeMouth(o, Tags::BonusEnter); }},
+      {"bonusExitPrefab", [](engine::GameObject& o) { buildPipeMouth(o, Tags::BonusExit); }},
+      {"levelFinishPrefab", buildFinishPole},
+  };
+  return all;
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 // - pipe mouths: the object's x is the pipe's middle; the zone is 1.5 wide and one tile tall, below
 //   the object's top edge (draw it in the cell above the pipe's top).
 
+#include <vector>
+
+#include "game/core/template_parts.h"
+
 namespace engine {
 class GameObject;
 }
@@ -19,5 +23,8 @@ namespace game {
 void buildFinishPole(engine::GameObject& obj);
 void buildCheckpointPost(engine::GameObject& obj);
 void buildPipeMouth(engine::GameObject& obj, const char* tag);
+// The builder's templates of these: "checkpointPrefab", "bonusEnterPrefab", "bonusExitPrefab",
+// "levelFinishPrefab".
+const std::vector<TemplateEntry>& levelEndTemplates();
 
 }  // namespace game

@@ -14,10 +14,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
-#include "game/player/player_calls.h"
 
 namespace game {
 
@@ -68,7 +68,8 @@ void PlayerController::onCreated() {
   if (engine::Camera* cam = engine::Camera::main()) backgroundObject = &cam->gameObject();
   gm.player = &gameObject();
   gm.playerController = this;
-  player_calls::setCameraFollows(&gameObject());
+  LevelServices::provide(*this, this);
+  LevelServices::camera().setFollowTarget(&gameObject());
   if (spriteObject) render = spriteObject->getComponent<engine::SpriteRenderer>();
   rigid = getComponent<engine::Rigidbody2D>();
   coll = getComponent<engine::BoxCollider2D>();
@@ -82,13 +83,13 @@ void PlayerController::start() {
   // The level is built by now: what a checkpoint restores is not overwritten by the builder.
   GameManager& gm = GameManager::Instance();
   gm.coins = SavedProgress::coins();
-  player_calls::updateCoinsText(gm.coins, true);
+  LevelServices::hud().UpdateCoinsText(gm.coins, true);
   setScales(false);
   transform().setPosition(transform().position() + kMarkerToFeet);
   if (!gm.checkpointReached) {
     gm.Reset();
     restoreSavedState();
-    player_calls::updateScoreText(0, true);
+    LevelServices::hud().UpdateScoreText(0, true);
   } else {
     restoreCheckpoint();
   }
@@ -107,7 +108,7 @@ void PlayerController::start() {
     placeCameraCollider(gm.mapBoundsMin);
   }
   if (!isDead) setRendererSprite(*currentFrameArray, 0);
-  player_calls::attachOnScreenControls();
+  LevelServices::hud().attachOnScreenControls();
 }
 
 void PlayerController::restoreSavedState() {
@@ -144,8 +145,8 @@ void PlayerController::restoreCheckpoint() {
   gm.mapBoundsMax = gm.checkpointMaxMapBounds;
   isSwimming = gm.checkpointIsSwimming;
   exitedBonus = gm.checkpointExitedBonus;
-  player_calls::setBackgroundSprites(gm.checkpointBackgroundSprites);
-  player_calls::updateScoreText(gm.scoreCheckpoint, true);
+  LevelServices::background().SetSprites(gm.checkpointBackgroundSprites);
+  LevelServices::hud().UpdateScoreText(gm.scoreCheckpoint, true);
 }
 
 void PlayerController::setScales(bool big) {
@@ -164,6 +165,7 @@ void PlayerController::placeCameraCollider(float x) {
 void PlayerController::onDestroy() {
   GameManager& gm = GameManager::Instance();
   if (gm.playerController == this) gm.playerController.reset();
+  LevelServices::withdraw(static_cast<LevelHero*>(this));
 }
 
 // --- input ---
@@ -358,7 +360,7 @@ void PlayerController::Jump() {
   if (isEnteringBonus || isDead || growingUp || !rigid) return;
   if (!isSwimming) {
     if (feetContact < 1) return;
-    player_calls::playJumpNormalSound();
+    LevelServices::sounds().PlayJumpNormalSound();
     canIncreaseJump = true;
     cancelInvoke("WalkAnimation");
     setRendererSprite(jumpFrames, 0);
@@ -367,7 +369,7 @@ void PlayerController::Jump() {
     cancelInvoke("IncreaseJump");
     invokeRepeating("IncreaseJump", kBoostRate, kBoostRate);
   } else {
-    player_calls::playJumpWaterSound();
+    LevelServices::sounds().PlayJumpWaterSound();
     rigid->setVelocity({GetXVelocity(), jumpDistanceSwim});
     if (bubble) {
       const Vec3 p = transform().position();
@@ -547,11 +549,11 @@ void PlayerController::CountDown() {
     return;
   }
   if (time == StaticStrings::PlayHurryUpSoundWhenTime) {
-    player_calls::showHurryUpText();
-    player_calls::playRunningTimeSound();
+    LevelServices::hud().ShowHurryUpText();
+    LevelServices::sounds().PlayRunningTimeSound();
   }
   time--;
-  player_calls::updateTimeText(time);
+  LevelServices::hud().UpdateTimeText(time);
 }
 
 }  // namespace game

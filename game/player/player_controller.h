@@ -24,6 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/templates.h"
 #include "engine/render/sprite.h"
+#include "game/core/level_services.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -34,7 +35,7 @@ class Collider2D;
 
 namespace game {
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public LevelHero {
  public:
   // The frames of one animation in one look.
   struct ArraySprite2D {
@@ -125,25 +126,25 @@ class PlayerController : public engine::Component {
   void onDestroy() override;
 
   // --- movement and animation ---
-  void StartWalk(bool GoLeft);
-  void CancelWalk();
+  void StartWalk(bool GoLeft) override;
+  void CancelWalk() override;
   // Walks in the one direction still held, if there is one (after the other was let go).
   void walkInHeldDirection();
   // At the intro's end: what the player already holds takes effect (a walk, running).
-  void resumeHeldControls();
+  void resumeHeldControls() override;
   void WalkAnimation();  // one walk-frame step
   void ResumeWalkAnimation();
-  void RunFast();
-  void CancelRunFast();
-  void Jump();
+  void RunFast() override;
+  void CancelRunFast() override;
+  void Jump() override;
   void IncreaseJump();
-  void cancelCanIncreaseJump();
-  void Squat();
-  void startTimer();
-  void StopTimer();
+  void cancelCanIncreaseJump() override;
+  void Squat() override;
+  void startTimer() override;
+  void StopTimer() override;
   void CountDown();
   void Flip(bool GoLeft);
-  bool isFlipped() const;
+  bool isFlipped() const override;
   void setRendererSprite(FrameSet& array, int index);
   void SetIdleFrame();
   void SetJumpFrame();
@@ -154,13 +155,21 @@ class PlayerController : public engine::Component {
   void DecreaseFeetContact();
   void ChangeVelocity();
   float GetXVelocity() const;
-  float GetYVelocity() const;
+  float GetYVelocity() const override;
   bool isFalling() const;
   float rendererHeight() const;
   bool isWalkActivated() const { return walkActivated; }
   bool GetDead() const { return isDead; }
   int GetLifesCount() const { return lifes; }
   bool isLevelFinished() const { return levelFinished; }
+
+  // --- as the level's other pieces see the hero ---
+  bool heroIsDead() const override { return isDead; }
+  int heroLifes() const override { return lifes; }
+  bool heroWalkActivated() const override { return walkActivated; }
+  bool heroLevelFinished() const override { return levelFinished; }
+  bool heroExitedBonus() const override { return exitedBonus; }
+  void allowNextShot() override { canShotNow = true; }
   engine::Routine SwimAnimation();
 
   // From PlayerFeetController: contacts of the feet trigger (only "Physics" ones count).
@@ -169,7 +178,7 @@ class PlayerController : public engine::Component {
   void TriggerExit2DPlayerFeet(engine::Collider2D& other);
 
   // --- projectiles ---
-  void Shot();
+  void Shot() override;
   void resumeAfterShot();
 
   // --- contacts, power-ups, hits and death (player_controller_contacts.cpp) ---
@@ -183,7 +192,7 @@ class PlayerController : public engine::Component {
   engine::Routine GrowAnimation(bool growUp, bool shotState);
   void StartProtectedAnimation(int i);
   void StartProtectedByStar(int i);
-  void DisableProtectedByStar();
+  void DisableProtectedByStar() override;
   bool isOverOtherObject(engine::GameObject& other) const;
 
   // --- bonus areas and the level finish (player_controller_finish.cpp) ---
@@ -200,7 +209,7 @@ class PlayerController : public engine::Component {
   void LevelFinished(bool gameComplete);
   // LevelFinished, with `alsoUnlock` (> 0) a level to unlock in the same transaction as the finish's
   // saves (a boss opens the next world).
-  void LevelFinishedUnlocking(bool gameComplete, int alsoUnlock);
+  void LevelFinishedUnlocking(bool gameComplete, int alsoUnlock) override;
   engine::Routine CountDownCoins(bool newHighScore, int highScore);
   engine::Routine WaitForRealSeconds(float seconds);
   void UpdateScoreTextAlpha(float val);

@@ -15,23 +15,16 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/audio/game_music_manager.h"
+#include "game/core/contact_faces.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
-#include "game/enemies/enemy_controller_base.h"
-#include "game/player/contact_calls.h"
-#include "game/player/player_calls.h"
 #include "game/player/player_controller.h"
-#include "game/ui/game_menus_controller.h"
 
 namespace game {
-
-using contact_calls::addCoins;
-using contact_calls::addScore;
-using contact_calls::music;
 
 namespace {
 
@@ -69,26 +62,26 @@ void PlayerController::TriggerEnter2D(engine::Collider2D& other) {
   if (tag == Tags::Enemy) {
     EnemyContact(o);
   } else if (tag == Tags::Diamond) {
-    addScore(kDiamondPoints);
+    LevelServices::hud().UpdateScoreText(kDiamondPoints, false);
     engine::AudioClipRef clip = DiamondClip ? DiamondClip : engine::SoundLibrary::clip("diamond");
     const engine::Camera* cam = engine::Camera::main();
     if (clip) engine::AudioSource::playClipAtPoint(clip, cam ? cam->transform().position() : engine::Vec3{});
     recordPickup("diamond", o);
     engine::destroy(o);
   } else if (tag == Tags::Mushroom) {
-    addScore(kMushroomPoints);
+    LevelServices::hud().UpdateScoreText(kMushroomPoints, false);
     recordPickup(lifes >= 2 ? "flower" : "mushroom", o);
     engine::destroy(o);
     IncreaseLife();
   } else if (tag == Tags::Shield) {
-    addScore(kShieldPoints);
+    LevelServices::hud().UpdateScoreText(kShieldPoints, false);
     recordPickup("star", o);
     engine::destroy(o);
     StartProtectedByStar(0);
   } else if (tag == Tags::Coin) {
-    if (GameMusicManager* m = music()) m->PlayCoinSound();
-    addCoins(1);
-    addScore(kCoinPoints);
+    LevelServices::sounds().PlayCoinSound();
+    LevelServices::hud().UpdateCoinsText(1, false);
+    LevelServices::hud().UpdateScoreText(kCoinPoints, false);
     recordPickup("coin", o);
     engine::destroy(o);
   } else if (tag == Tags::Trap) {
@@ -123,7 +116,7 @@ void PlayerController::TriggerExit2D(engine::Collider2D& other) {
 
 void PlayerController::EnemyContact(engine::GameObject& o) {
   // The hero meets the enemy's "Trigger" child; the controller sits on its root.
-  EnemyControllerBase* e = o.getComponentInParent<EnemyControllerBase>();
+  LevelEnemy* e = o.getComponentInParent<LevelEnemy>();
   if (!e) return;
   if (isProtectedByStar) {
     if (e->isDead()) return;
@@ -134,7 +127,7 @@ void PlayerController::EnemyContact(engine::GameObject& o) {
         e->DecreaseLife();
       }
     }
-    if (e->isKillableWhenPlayerProtectedByStar && !e->gameObject().removed()) {
+    if (e->isKillableWhenPlayerProtectedByStar && !e->enemyObject().removed()) {
       if (e->isBoss) {
         e->DecreaseLife();
       } else {
@@ -144,10 +137,10 @@ void PlayerController::EnemyContact(engine::GameObject& o) {
     return;
   }
   if (e->isDead() || e->GetProtected()) return;
-  engine::GameObject& enemyObj = e->gameObject();
+  engine::GameObject& enemyObj = e->enemyObject();
   // Kicked away from the hero: to the left when the hero stands right of (or exactly over) it.
-  const bool kickLeft = e->coll && coll ? boxCentre(*coll).x >= boxCentre(*e->coll).x
-                                        : transform().position().x >= enemyObj.transform().position().x;
+  const bool kickLeft = e->enemyBox() && coll ? boxCentre(*coll).x >= boxCentre(*e->enemyBox()).x
+                                              : transform().position().x >= enemyObj.transform().position().x;
   lastHitCause_ = "enemy";
   if (isFalling() && isOverOtherObject(enemyObj)) {
     if (e->canSlide && e->isPaused()) {
@@ -167,7 +160,7 @@ void PlayerController::EnemyContact(engine::GameObject& o) {
     return;
   }
   if (e->canSlide && e->isPaused()) {
-    if (GameMusicManager* m = music()) m->PlayEnemyStompSound();
+    LevelServices::sounds().PlayEnemyStompSound();
     e->Slide(kickLeft);
     return;
   }
@@ -197,7 +190,7 @@ bool PlayerController::isOverOtherObject(engine::GameObject& other) const {
 
 void PlayerController::JumpEnemy() {
   if (growingUp) return;
-  if (GameMusicManager* m = music()) m->PlayEnemyStompSound();
+  LevelServices::sounds().PlayEnemyStompSound();
   canIncreaseJump = false;
   cancelInvoke("WalkAnimation");
   setRendererSprite(jumpFrames, 0);
@@ -230,7 +223,7 @@ void PlayerController::DecreaseLife() {
     startRoutine(Die(true));
     return;
   }
-  if (GameMusicManager* m = music()) m->PlayPlayerDecreaseSound();
+  LevelServices::sounds().PlayPlayerDecreaseSound();
   lifes = 1;
   LevelReport::record("hurt", {{"cause", lastHitCause_}, {"lifes", lifes}});
   startRoutine(GrowAnimation(false, false));
@@ -247,8 +240,8 @@ engine::Routine PlayerController::GrowAnimation(bool growUp, bool shotState) {
     playerColor = 0;
     if (currentFrameArray) setRendererSprite(*currentFrameArray, currentFrameIndex);
     StartProtectedAnimation(0);
-  } else if (GameMusicManager* m = music()) {
-    m->PlayPlayerGrowupSound();
+  } else {
+    LevelServices::sounds().PlayPlayerGrowupSound();
   }
   engine::Vec2 velocity{};
   if (rigid) {
@@ -304,7 +297,7 @@ void PlayerController::StartProtectedByStar(int i) {
   if (i == 0) {
     isProtected = true;
     isProtectedByStar = true;
-    if (GameMusicManager* m = music()) m->PlayStarMusic();
+    LevelServices::sounds().PlayStarMusic();
   } else if (!isProtectedByStar) {
     DisableProtectedByStar();
     return;
@@ -330,14 +323,15 @@ void PlayerController::DisableProtectedByStar() {
 engine::Routine PlayerController::Die(bool addForce) {
   if (isDead) co_return;
   const char* cause = !addForce ? "fall" : (time < 1 ? "time" : (collidesWithTrap ? "trap" : lastHitCause_));
-  if (GameMusicManager* m = music()) {
-    m->PlayGameOverSound();
-    m->MuteMusic(true);
+  {
+    LevelSounds& m = LevelServices::sounds();
+    m.PlayGameOverSound();
+    m.MuteMusic(true);
   }
   SavedProgress::clearPlayerState();
   StopTimer();
   lifes = 0;
-  player_calls::setCameraFollows(nullptr);
+  LevelServices::camera().setFollowTarget(nullptr);
   if (engine::GameObject* gui = GameManager::Instance().GameGUICanvas.get()) gui->setActive(false);
   isDead = true;
   walkActivated = false;
@@ -366,11 +360,12 @@ engine::Routine PlayerController::Die(bool addForce) {
   } else {
     co_await engine::waitSeconds(1.5);
   }
-  if (GameMenusController* m = contact_calls::menus()) {
+  {
+    LevelHud& m = LevelServices::hud();
     if (time > 0) {
-      m->GameOverShow();
+      m.GameOverShow();
     } else {
-      m->TimeoutShow();
+      m.TimeoutShow();
     }
   }
 }
@@ -385,9 +380,9 @@ void PlayerController::CheckpointSave(engine::GameObject& checkpoint) {
   gm.checkpointExitedBonus = exitedBonus;
   gm.checkpointIsSwimming = isSwimming;
   gm.checkpointMovementVelocity = moveVelocity;
-  gm.checkpointBackgroundSprites = contact_calls::backgroundSprites();
+  gm.checkpointBackgroundSprites = LevelServices::background().GetSprites();
   gm.scoreCheckpoint = gm.score;
-  if (GameMusicManager* m = music(); m && m->savedClip) gm.audioClipCheckpoint = m->savedClip;
+  if (engine::AudioClipRef clip = LevelServices::sounds().GetAudioClip()) gm.audioClipCheckpoint = clip;
   LevelReport::record("checkpoint", {{"x", p.x}, {"y", p.y}, {"score", gm.score}});
   engine::destroy(checkpoint);
   SavedProgress::setCoins(gm.coins);

@@ -13,22 +13,17 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/audio/game_music_manager.h"
 #include "game/core/enums.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/core/tags.h"
-#include "game/player/contact_calls.h"
 #include "game/player/finish_score_label.h"
 #include "game/player/player_controller.h"
-#include "game/ui/game_menus_controller.h"
 
 namespace game {
-
-using contact_calls::menus;
-using contact_calls::music;
 
 namespace {
 
@@ -95,7 +90,7 @@ void PlayerController::EnterPipe() {
     if (PlayerController* pc = self.get()) entry ? pc->MoveToBonus() : pc->ExitBonus();
   };
   engine::Tween::moveToY(gameObject(), p.y - kPipeDepth, o);
-  if (GameMusicManager* m = music()) m->PlayEnterPipeSound();
+  LevelServices::sounds().PlayEnterPipeSound();
 }
 
 void PlayerController::MoveToBonus() {
@@ -107,7 +102,7 @@ void PlayerController::MoveToBonus() {
     SetJumpFrame();
   }
   exitedBonus = false;
-  contact_calls::setBonusBackground(gm.BonusLevelType);
+  LevelServices::background().setBonusBackground(gm.BonusLevelType);
   isProtected = false;
   setSortingOrder(1);
   gm.mapBoundsMin = gm.bonusMapPosition + 2;
@@ -122,16 +117,17 @@ void PlayerController::MoveToBonus() {
   }
   isEnteringBonus = false;
   if (coll) coll->setEnabled(true);
-  if (GameMusicManager* m = music()) {
+  {
+    LevelSounds& m = LevelServices::sounds();
     switch (gm.BonusLevelType) {
       case Enums::BonusLevelType::Clouds:
-        m->PlayCloudsMusic();
+        m.PlayCloudsMusic();
         break;
       case Enums::BonusLevelType::Underground:
-        m->PlayUndergroundMusic();
+        m.PlayUndergroundMusic();
         break;
       case Enums::BonusLevelType::Water:
-        m->PlayWaterMusic();
+        m.PlayWaterMusic();
         break;
     }
   }
@@ -163,8 +159,8 @@ void PlayerController::ExitBonusBase(float x, float y) {
   gm.mapBoundsMin = 0;
   gm.mapBoundsMax = gm.bonusMapPosition;
   placeCameraCollider(0);
-  contact_calls::resetBackground();
-  if (GameMusicManager* m = music()) m->PlayMainClip();
+  LevelServices::background().resetBackground();
+  LevelServices::sounds().PlayMainClip();
   LevelReport::record("bonusExit", {{"x", x}, {"y", y}});
 }
 
@@ -201,7 +197,7 @@ void PlayerController::BaloonRide(engine::GameObject& baloon) {
   const engine::Vec3 p = transform().position();
   const engine::Vec2 hang = lifes == 1 ? engine::Vec2{-0.9f, -2.48f} : engine::Vec2{-1.16f, -2.8f};
   transform().setPosition({b.x + hang.x, b.y + hang.y, p.z});
-  if (GameMusicManager* m = music()) m->PlayBaloonSound();
+  LevelServices::sounds().PlayBaloonSound();
   const float gap = b.y - transform().position().y;
   engine::TweenOptions o = move(kBaloonTime);
   engine::Ref<PlayerController> self = this;
@@ -222,9 +218,10 @@ void PlayerController::MoveToClouds() {
 
 void PlayerController::FlagTouched(engine::GameObject& pole) {
   if (levelFinished || isDead) return;
-  if (GameMusicManager* m = music()) {
-    m->MuteMusic(true);
-    m->PlayFlagDownSound();
+  {
+    LevelSounds& m = LevelServices::sounds();
+    m.MuteMusic(true);
+    m.PlayFlagDownSound();
   }
   const float py = transform().position().y;
   const float h = py - pole.transform().position().y + kFlagHeightOffset;
@@ -263,7 +260,7 @@ float PlayerController::slideEndY(float x, float fromY) const {
 
 void PlayerController::LevelFinish(float x) {
   StopTimer();
-  if (GameMenusController* m = menus()) m->HideMainGUI();
+  LevelServices::hud().HideMainGUI();
   walkActivated = false;
   isEnteringBonus = true;
   levelFinished = true;
@@ -335,16 +332,14 @@ void PlayerController::LevelFinishedUnlocking(bool gameComplete, int alsoUnlock)
   finishSaved_ = true;
   GameManager& gm = GameManager::Instance();
   gm.checkpointReached = false;
-  if (GameMenusController* m = menus()) m->LevelFinishShow(gameComplete);
+  LevelServices::hud().LevelFinishShow(gameComplete);
   const int n = gm.CurrentLevel;
   // Everything the finish saves goes in one transaction: a kill never leaves half of it.
   const SavedProgress::FinishResult r =
       SavedProgress::saveLevelFinish(n, gm.score, gm.maxScore, gm.coins, {lifes, n}, alsoUnlock);
-  LevelReport::record("finish", {{"level", n},
-                                 {"score", gm.score},
-                                 {"stars", r.stars},
-                                 {"newHighScore", r.newHighScore},
-                                 {"saved", r.saved}});
+  LevelReport::record(
+      "finish",
+      {{"level", n}, {"score", gm.score}, {"stars", r.stars}, {"newHighScore", r.newHighScore}, {"saved", r.saved}});
   startRoutine(CountDownCoins(r.newHighScore, r.best));
 }
 
@@ -359,7 +354,7 @@ engine::Routine PlayerController::CountDownCoins(bool newHighScore, int highScor
   while (true) {
     co_await WaitForRealSeconds(kCountUpStep);
     counter += step;
-    GameMenusController* m = menus();
+    LevelHud* m = &LevelServices::hud();
     if (m && static_cast<float>(counter) >= twoStars) {
       m->UpdateLevelFinishStars(1);
       if (static_cast<float>(counter) >= threeStars) m->UpdateLevelFinishStars(2);
@@ -370,7 +365,7 @@ engine::Routine PlayerController::CountDownCoins(bool newHighScore, int highScor
         m->ShowLevelFinishHighScoreText();
         if (newHighScore) {
           m->UpdateLevelFinishHighScoreText(StaticStrings::newHighscoreText);
-          if (GameMusicManager* mm = music()) mm->PlayHighscoreSound();
+          LevelServices::sounds().PlayHighscoreSound();
         } else {
           m->UpdateLevelFinishHighScoreText(std::string(StaticStrings::highscoreText) + " " +
                                             std::to_string(highScore));

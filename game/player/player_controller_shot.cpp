@@ -1,7 +1,7 @@
 // Throwing projectiles.
 
 #include "engine/core/engine.h"
-#include "game/player/player_calls.h"
+#include "game/core/level_services.h"
 #include "game/player/player_controller.h"
 
 namespace game {
@@ -15,7 +15,7 @@ constexpr float kShotPose = 0.16f;
 
 void PlayerController::Shot() {
   if (!canShotNow || !canShot || isEnteringBonus || growingUp || isDead) return;
-  player_calls::playShotSound();
+  LevelServices::sounds().PlayShotSound();
   canShotNow = false;
   if (BulletPrefab) {
     const engine::Vec3 p = transform().position();

@@ -3,14 +3,14 @@
 #include "engine/core/engine.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
-#include "game/monetisation/desktop_test_sdk.h"
-#include "game/monetisation/monetisation_hooks.h"
+#include "game/scenes/desktop_test_sdk.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/monetisation_hooks.h"
 #include "game/templates/game_templates.h"
 #include "game/ui/game_menus_controller.h"
 #include "game/ui/menu_scene.h"
-#include "game/ui/settings_panel.h"
 #include "game/ui/menu_toast.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/toast_mgr.h"
 
 namespace game {

@@ -8,14 +8,9 @@
 
 namespace game {
 
-class MapLoader;
-
 // Registers (or re-registers) every template. Safe to call more than once.
 void registerGameTemplates();
 // The names of the templates registerGameTemplates() makes for the builder's fields.
 const std::vector<std::string_view>& gameTemplateNames();
-// Sets every template field of the builder from the registered templates (registering them first
-// when needed).
-void assignGameTemplates(MapLoader& loader);
 
 }  // namespace game

@@ -5,12 +5,10 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/static_strings.h"
-#include "game/player/player_controller.h"
-#include "game/ui/game_menus_controller.h"
 
 namespace game {
 
@@ -60,20 +58,17 @@ void AnimateStartGame::hide() {
   hidden = true;
   GameManager& gm = GameManager::Instance();
   gm.introRunning = false;
-  if (GameMenusController* menus = gm.gameMenusController.get()) menus->ShowControlsGUI();
+  LevelServices::hud().ShowControlsGUI();
   gm.gameStarted = true;
-  if (PlayerController* hero = gm.playerController.get()) {
-    hero->startTimer();
-    hero->resumeHeldControls();
-  }
-  if (GameMusicManager* music = gm.MusicManager.get()) {
-    if (gm.checkpointReached && gm.audioClipCheckpoint) {
-      music->PlayAudioClip(gm.audioClipCheckpoint);
-    } else if (gm.CurrentLevel % 10 == 0) {
-      music->PlayCastleMusic();
-    } else {
-      music->PlayMainMusic();
-    }
+  LevelServices::hero().startTimer();
+  LevelServices::hero().resumeHeldControls();
+  LevelSounds& music = LevelServices::sounds();
+  if (gm.checkpointReached && gm.audioClipCheckpoint) {
+    music.PlayAudioClip(gm.audioClipCheckpoint);
+  } else if (gm.CurrentLevel % 10 == 0) {
+    music.PlayCastleMusic();
+  } else {
+    music.PlayMainMusic();
   }
   LevelReport::record("introEnd");
 }

@@ -10,13 +10,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
+#include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
-#include "game/monetisation/advert_panel.h"
-#include "game/player/player_controller.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_flow_hooks.h"
 #include "game/ui/settings_panel.h"
@@ -51,7 +51,7 @@ void setLabel(const engine::Ref<engine::GameObject>& obj, std::string text) {
 }
 
 void muteMusic(bool mute) {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) m->MuteMusic(mute);
+  LevelServices::sounds().MuteMusic(mute);
 }
 
 void showInter(Enums::AdLocation where) {
@@ -88,10 +88,15 @@ void resetLevelState() {
 
 }  // namespace
 
+void GameMenusController::attachOnScreenControls() {
+  if (ControlsGUI) buildOnScreenControls(*ControlsGUI);
+}
+
 void GameMenusController::onCreated() {
   engine::SystemServices::setKeepScreenOn(true);
   GameManager& gm = GameManager::Instance();
   gm.gameMenusController = this;
+  LevelServices::provide(*this, this);
   engine::Time::setTimeScale(1);
   setActive(MainGUI, false);
   setActive(GetReadyGUI, true);
@@ -133,9 +138,7 @@ bool GameMenusController::canPause() const {
   if (GUIActive) return false;
   // A hero who has finished, or who is dying with the game-over or time-out panel on its way, is
   // past pausing: a resume would bring back the HUD over a scene that is about to be covered.
-  if (PlayerController* hero = GameManager::Instance().playerController.get()) {
-    if (hero->levelFinished || hero->isDead) return false;
-  }
+  if (const LevelHero& hero = LevelServices::hero(); hero.heroLevelFinished() || hero.heroIsDead()) return false;
   return true;
 }
 
@@ -162,9 +165,7 @@ void GameMenusController::openPanel(const char* name) {
 }
 
 void GameMenusController::PauseGame() {
-  if (PlayerController* hero = GameManager::Instance().playerController.get();
-      hero && (hero->levelFinished || hero->isDead))
-    return;
+  if (const LevelHero& hero = LevelServices::hero(); hero.heroLevelFinished() || hero.heroIsDead()) return;
   muteMusic(true);
   GUIActive = true;
   engine::Time::setTimeScale(0);
@@ -338,8 +339,8 @@ void GameMenusController::HideHurryUp() {
 
 void GameMenusController::StartGame() {
   engine::Time::setTimeScale(1);
-  if (GameMenusController* c = GameManager::Instance().gameMenusController.get()) c->ShowControlsGUI();
-  if (PlayerController* hero = GameManager::Instance().playerController.get()) hero->startTimer();
+  LevelServices::hud().ShowControlsGUI();
+  LevelServices::hero().startTimer();
 }
 
 void GameMenusController::RestartLevel() {

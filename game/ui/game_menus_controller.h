@@ -15,6 +15,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "game/core/level_services.h"
+#include "game/core/tags.h"
 
 namespace engine {
 class Text;
@@ -22,7 +24,7 @@ class Text;
 
 namespace game {
 
-class GameMenusController : public engine::Component {
+class GameMenusController : public engine::Component, public LevelHud {
  public:
   // --- panels (scene objects, set on the scene object) ---
   engine::Ref<engine::GameObject> GUIS;         // parent of every HUD panel
@@ -73,24 +75,25 @@ class GameMenusController : public engine::Component {
   void PauseGame();
   void ResumeGame();
   void ShowStoreGUI();
-  void TimeoutShow();
-  void GameOverShow();
-  void LevelFinishShow(bool gameComplete);
-  void ShowLevelFinishHighScoreText();
-  void UpdateLevelFinishHighScoreText(std::string text);
-  void UpdateLevelFinishStars(int star);
-  void UpdateLevelFinishScoreText(int score);
-  void EnableLevelFinishButtons();
-  void ShowControlsGUI();
-  void HideMainGUI();
+  void TimeoutShow() override;
+  void GameOverShow() override;
+  void LevelFinishShow(bool gameComplete) override;
+  void ShowLevelFinishHighScoreText() override;
+  void UpdateLevelFinishHighScoreText(std::string text) override;
+  void UpdateLevelFinishStars(int star) override;
+  void UpdateLevelFinishScoreText(int score) override;
+  void EnableLevelFinishButtons() override;
+  void ShowControlsGUI() override;
+  void HideMainGUI() override;
   void HideGUIS();
   void ShowGUIS();
   // Adds value to the score (or sets it when reset) and shows the total.
-  void UpdateScoreText(int value, bool reset);
-  void UpdateCoinsText(int value, bool reset);
-  void UpdateTimeText(int time);
+  void UpdateScoreText(int value, bool reset) override;
+  void UpdateCoinsText(int value, bool reset) override;
+  void UpdateTimeText(int time) override;
   // Shows the hurry-up banner for 5 s of game time.
-  void ShowHurryUpText();
+  void ShowHurryUpText() override;
+  void attachOnScreenControls() override;
   void HideHurryUp();
   void StartGame();
   void RestartLevel();
@@ -122,7 +125,5 @@ class GameMenusController : public engine::Component {
 inline constexpr const char* kRestartButtonName = "RestartButton";
 inline constexpr const char* kMenuButtonName = "MenuButton";
 inline constexpr const char* kNextLevelButtonName = "NextLevelButton";
-inline constexpr const char* kMenuSceneName = "MenuScene";
-inline constexpr const char* kGameSceneName = "GameScene";
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/settings_panel.h"
 
 namespace game {

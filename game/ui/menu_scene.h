@@ -1,6 +1,6 @@
 #pragma once
 // The start scene and the menu scene builders. (The scene names, kMenuSceneName and kGameSceneName,
-// are the level flow's: game/ui/game_menus_controller.h.)
+// are in game/core/tags.h.)
 
 #include "game/ui/game_menus_controller.h"
 

@@ -19,13 +19,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio/game_music_manager.h"
 #include "game/controls/control_settings.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_report.h"
+#include "game/core/level_services.h"
 #include "game/core/player_settings.h"
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/keyboard_menu.h"
 #include "game/ui/menu_widgets.h"
 
@@ -83,7 +83,7 @@ void setText(const engine::Ref<GameObject>& obj, const std::string& text) {
 }
 
 void playMusic(bool play) {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) m->MuteMusic(!play);
+  LevelServices::sounds().MuteMusic(!play);
 }
 
 void playSample() {
@@ -108,9 +108,7 @@ std::string touchModeLabel(TouchControlsMode mode) {
 
 // The music heard now: the level's, else the menu's.
 engine::AudioSource* currentMusic() {
-  if (GameMusicManager* m = GameManager::Instance().MusicManager.get()) {
-    if (m->audioSource) return m->audioSource.get();
-  }
+  if (engine::AudioSource* music = LevelServices::sounds().musicSource()) return music;
   for (engine::AudioSource* s : engine::findObjectsOfType<engine::AudioSource>()) {
     if (s->group() == engine::AudioGroup::Music) return s;
   }
@@ -192,8 +190,8 @@ void SettingsSlider::stepBy(int steps) {
 void SettingsSlider::moveTo(const engine::PointerEventData& event) {
   const auto* rect = getComponent<engine::RectTransform>();
   Vec2 local;
-  if (!rect ||
-      !engine::RectTransform::screenPointToLocalPointInRectangle(*rect, event.position, event.pressEventCamera, local)) {
+  if (!rect || !engine::RectTransform::screenPointToLocalPointInRectangle(*rect, event.position, event.pressEventCamera,
+                                                                          local)) {
     return;
   }
   const engine::Rect r = rect->rect();
@@ -260,7 +258,7 @@ void SettingsPanel::open() {
   fitToCanvas();
   // Opened with a key or the gamepad: show where the highlight is.
   setFocus(0, MenuKeys::read().any());
-  if (playMusicWhileOpen && GameManager::Instance().MusicManager) {
+  if (playMusicWhileOpen && LevelServices::sounds().musicSource()) {
     playMusic(true);
     musicUnmuted_ = true;
   }
@@ -383,8 +381,7 @@ void SettingsPanel::update() {
       const Action a = capturedAction();
       ControlSettings::rebind(a, key);
       ControlSettings::save();
-      engine::Log::info("[settings] " + std::string(engine::actionName(a)) + " = " +
-                        std::string(engine::keyName(key)));
+      engine::Log::info("[settings] " + std::string(engine::actionName(a)) + " = " + std::string(engine::keyName(key)));
       capturing_ = -1;
       refresh();
       return;
@@ -447,8 +444,7 @@ struct Builder {
   SettingsPanel& panel;
   GameObject& box;
 
-  SettingsSlider& slider(const std::string& name, float y, const std::string& caption, float lo, float hi,
-                         float step) {
+  SettingsSlider& slider(const std::string& name, float y, const std::string& caption, float lo, float hi, float step) {
     label(box, name + "Label", {kLeftX - 78, y}, {124, 32}, caption);
     GameObject& track = uiObject(box, name, {0.5f, 0.5f}, {kLeftX + 38, y}, {96, 16});
     addImage(track, art("slider_track"));
@@ -527,16 +523,14 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   music.onRelease = [](float v) { PlayerSettings::setMusicVolume(static_cast<int>(std::lround(v * 100))); };
   panel.musicSlider = &music;
   SettingsSlider& effects = b.slider("EffectsSlider", 84, "音效", 0, 1, 0.05f);
-  effects.onChange = [](float v) {
-    PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)), false);
-  };
+  effects.onChange = [](float v) { PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)), false); };
   effects.onRelease = [](float v) {
     PlayerSettings::setEffectsVolume(static_cast<int>(std::lround(v * 100)));
     playSample();
   };
   panel.effectsSlider = &effects;
-  SettingsSlider& size = b.slider("TouchSizeSlider", 40, "触屏按钮大小", ControlValues::kMinSize,
-                                  ControlValues::kMaxSize, 0.1f);
+  SettingsSlider& size =
+      b.slider("TouchSizeSlider", 40, "触屏按钮大小", ControlValues::kMinSize, ControlValues::kMaxSize, 0.1f);
   size.onChange = [](float v) { ControlSettings::setSize(v); };
   size.onRelease = [](float v) {
     ControlSettings::setSize(v);
@@ -563,18 +557,18 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   addImage(choice, art("key_cap"));
   addCaption(choice, "", kFont, kInk);
   addButton(choice, withPanel([cycleTouch](SettingsPanel& p) {
-    p.cancelCapture();
-    cycleTouch(1);
-    p.refresh();
-  }));
+              p.cancelCapture();
+              cycleTouch(1);
+              p.refresh();
+            }));
   for (auto [name, x, dir] : {std::tuple{"Prev", -52.0f, -1}, std::tuple{"Next", 52.0f, 1}}) {
     GameObject& arrow = uiObject(choice, name, {0.5f, 0.5f}, {x, 0}, {18, 22});
     addImage(arrow, art(dir < 0 ? "choice_left" : "choice_right"));
     addButton(arrow, withPanel([cycleTouch, dir = dir](SettingsPanel& p) {
-      p.cancelCapture();
-      cycleTouch(dir);
-      p.refresh();
-    }));
+                p.cancelCapture();
+                cycleTouch(dir);
+                p.refresh();
+              }));
   }
   panel.touchChoice = &choice;
   {
@@ -614,8 +608,8 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
   }
 #endif
 
-  GameObject& done = b.plainButton("DoneButton", {kLeftX, -150}, {170, 40}, "完成",
-                                   withPanel([](SettingsPanel& p) { p.close(); }));
+  GameObject& done =
+      b.plainButton("DoneButton", {kLeftX, -150}, {170, 40}, "完成", withPanel([](SettingsPanel& p) { p.close(); }));
   {
     SettingsPanel::Item item;
     item.object = &done;
@@ -637,8 +631,8 @@ SettingsPanel& buildSettingsPanel(GameObject& parent, const SettingsPanelOptions
         p.startCapture(a);
       }
     });
-    GameObject& key = b.capButton(std::string("KeyButton_") + std::string(engine::actionName(a)),
-                                  {kRightX + 62, y}, {136, 32}, press);
+    GameObject& key = b.capButton(std::string("KeyButton_") + std::string(engine::actionName(a)), {kRightX + 62, y},
+                                  {136, 32}, press);
     panel.keyButtons[i] = &key;
     SettingsPanel::Item item;
     item.object = &key;

@@ -12,8 +12,8 @@
 #include "game/core/saved_progress.h"
 #include "game/monetisation/ads_controller.h"
 #include "game/monetisation/ads_manager.h"
-#include "game/monetisation/desktop_test_sdk.h"
 #include "game/monetisation/iap_controller.h"
+#include "game/scenes/desktop_test_sdk.h"
 #include "game/ui/menu_scene.h"
 #include "menu_test_support.h"
 

@@ -16,10 +16,10 @@
 #include "engine/storage/resources.h"
 #include "engine/tmx/tmx_reader.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_services.h"
 #include "game/core/tags.h"
 #include "game/level/level_scene.h"
 #include "game/level/map_loader.h"
-#include "game/objects/level_links.h"
 #include "game/templates/game_templates.h"
 
 namespace objects_test {
@@ -27,7 +27,33 @@ namespace objects_test {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-using game::links::Sound;
+// The effects the objects ask for, as the stand-in sounds below hear them.
+enum class Sound { HitBlock, DestroyBlock, Coin, MushroomAppear, Baloon, IceBlock, Trampoline1, Trampoline2 };
+
+// Stands in for the level's music manager, HUD and hero: records what the objects ask for and
+// answers with the hero's state the test sets.
+struct Recorder : game::LevelSounds, game::LevelHud, game::LevelHero {
+  std::vector<Sound> sounds;
+  bool dead = false;
+  int lifes = 1;
+  bool walking = false;
+  int score = 0;
+  int coins = 0;
+
+  void PlayHitBlockSound() override { sounds.push_back(Sound::HitBlock); }
+  void PlayBlockDestroySound() override { sounds.push_back(Sound::DestroyBlock); }
+  void PlayCoinSound() override { sounds.push_back(Sound::Coin); }
+  void PlayMushroomAppearSound() override { sounds.push_back(Sound::MushroomAppear); }
+  void PlayBaloonSound() override { sounds.push_back(Sound::Baloon); }
+  void PlayIceBlockSound() override { sounds.push_back(Sound::IceBlock); }
+  void PlayTrampoline1Sound() override { sounds.push_back(Sound::Trampoline1); }
+  void PlayTrampoline2Sound() override { sounds.push_back(Sound::Trampoline2); }
+  void UpdateScoreText(int value, bool) override { score += value; }
+  void UpdateCoinsText(int value, bool) override { coins += value; }
+  bool heroIsDead() const override { return dead; }
+  int heroLifes() const override { return lifes; }
+  bool heroWalkActivated() const override { return walking; }
+};
 
 class ObjectsTest : public ::testing::Test {
  protected:
@@ -36,16 +62,12 @@ class ObjectsTest : public ::testing::Test {
     game::GameManager::resetInstanceForTests();
     game::registerGameTemplates();
     engine::Random::seed(7);
-    auto& s = game::links::seams();
-    s = {};
-    s.onSound = [this](Sound snd) { sounds.push_back(snd); };
-    s.isDead = [this] { return dead; };
-    s.lifes = [this] { return lifes; };
-    s.walkActivated = [this] { return walking; };
-    s.onScore = [this](int p) { score += p; };
-    s.onCoins = [this](int c) { coins += c; };
+    game::LevelServices::clear();
+    game::LevelServices::provide(static_cast<game::LevelSounds&>(recorder), nullptr);
+    game::LevelServices::provide(static_cast<game::LevelHud&>(recorder), nullptr);
+    game::LevelServices::provide(static_cast<game::LevelHero&>(recorder), nullptr);
   }
-  void TearDown() override { game::links::seams() = {}; }
+  void TearDown() override { game::LevelServices::clear(); }
 
   // Builds tests/fixtures/maps/<name> in a bare level scene.
   game::MapLoader& build(const std::string& name) {
@@ -110,12 +132,13 @@ class ObjectsTest : public ::testing::Test {
   engine::Engine engine;
   engine::tmx::DirectorySource fixtures{BRICKLAND_FIXTURE_DIR};
   engine::Rigidbody2D* body = nullptr;
-  std::vector<Sound> sounds;
-  bool dead = false;
-  int lifes = 1;
-  bool walking = false;
-  int score = 0;
-  int coins = 0;
+  Recorder recorder;
+  std::vector<Sound>& sounds = recorder.sounds;
+  bool& dead = recorder.dead;
+  int& lifes = recorder.lifes;
+  bool& walking = recorder.walking;
+  int& score = recorder.score;
+  int& coins = recorder.coins;
 };
 
 }  // namespace objects_test

@@ -1,7 +1,7 @@
 // The second SDK asks the game's GameSetting which platform the build is for, shows its toasts on the
 // game's ToastMgr, and hears the check box of its panels on its client event bus.
 
-#include "game/monetisation/orb_hooks.h"
+#include "game/scenes/orb_hooks.h"
 
 #include <gtest/gtest.h>
 

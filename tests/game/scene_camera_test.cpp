@@ -12,9 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
+#include "game/core/level_services.h"
 #include "game/player/background_sprite_move.h"
 #include "game/player/camera_follow_player.h"
-#include "game/player/contact_calls.h"
 #include "game/player/game_background.h"
 #include "scene_test_support.h"
 
@@ -199,18 +199,18 @@ TEST_F(CameraTest, APictureChangeAtATweensEndIsDrawnInThatFrame) {
   }
 }
 
-// The hero's bonus-area moves reach the level's background through contact_calls: the area's pair
+// The hero's bonus-area moves reach the level's background through the level's services: the area's pair
 // shows on the way in, the level's own pair on the way out, and a checkpoint keeps what shows.
 TEST_F(CameraTest, TheHerosBonusAreaCallsSwitchTheLevelsBackground) {
   auto* back = cam->getComponent<GameBackground>();
   ASSERT_NE(back, nullptr);
-  game::contact_calls::setBonusBackground(game::Enums::BonusLevelType::Clouds);
+  game::LevelServices::background().setBonusBackground(game::Enums::BonusLevelType::Clouds);
   EXPECT_TRUE(back->back1 == back->bonus2[0]);
   EXPECT_TRUE(back->back2 == back->bonus2[1]);
-  const std::vector<engine::Sprite> kept = game::contact_calls::backgroundSprites();
+  const std::vector<engine::Sprite> kept = game::LevelServices::background().GetSprites();
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_TRUE(kept[0] == back->bonus2[0]);
-  game::contact_calls::resetBackground();
+  game::LevelServices::background().resetBackground();
   EXPECT_TRUE(back->back1 == back->world1[0]);
   EXPECT_TRUE(back->back2 == back->world1[1]);
 }

@@ -19,9 +19,9 @@
 #include "game/core/saved_progress.h"
 #include "game/core/static_strings.h"
 #include "game/player/player_controller.h"
-#include "game/monetisation/advert_panel.h"
-#include "game/ui/level_flow_hooks.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/level_button.h"
+#include "game/ui/level_flow_hooks.h"
 #include "game/ui/menu_toast.h"
 #include "game/ui/start_game.h"
 #include "scene_test_support.h"
@@ -85,9 +85,8 @@ TEST_F(HudTest, TheControlsWaitForTheIntrosEndAndThenTakeWhatIsHeld) {
   game::PlayerController* hero = GameManager::Instance().playerController.get();
   ASSERT_NE(hero, nullptr);
   // Right and run held from the level's first frame, through the whole intro.
-  engine::Input::playScript(engine::InputScript()
-                                .holdAction(0, engine::Action::Right, 600)
-                                .holdAction(0, engine::Action::Run, 600));
+  engine::Input::playScript(
+      engine::InputScript().holdAction(0, engine::Action::Right, 600).holdAction(0, engine::Action::Run, 600));
   engine.runFrames(20);  // before the intro freezes the game
   EXPECT_FALSE(hero->walkActivated);
   EXPECT_EQ(hero->GetXVelocity(), 0);
@@ -306,7 +305,8 @@ TEST_F(HudTest, TheFinishPanelsButtonsSitInsideItsFrame) {
     m.HideMainGUI();
     m.LevelFinishShow(gameComplete);
     engine.frame();
-    const auto* box = m.levelCompleteMenuButton->transform().parent()->gameObject().getComponent<engine::RectTransform>();
+    const auto* box =
+        m.levelCompleteMenuButton->transform().parent()->gameObject().getComponent<engine::RectTransform>();
     ASSERT_NE(box, nullptr);
     const engine::Rect frame = box->worldRect();
     const float ix = frame.width * 2 / 32, iy = frame.height * 2 / 32;

@@ -2,6 +2,8 @@
 // shapes, the sliders heard at once and saved on release, key rebinding with swaps and Escape,
 // keyboard and gamepad steering; and the sound settings' damaged values.
 
+#include "game/ui/settings_panel.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,10 +33,9 @@
 #include "game/controls/control_settings.h"
 #include "game/controls/on_screen_controls.h"
 #include "game/core/player_settings.h"
-#include "game/monetisation/advert_panel.h"
-#include "game/ui/menu_widgets.h"
+#include "game/ui/advert_panel.h"
 #include "game/ui/keyboard_menu.h"
-#include "game/ui/settings_panel.h"
+#include "game/ui/menu_widgets.h"
 
 using engine::Action;
 using engine::GameObject;
@@ -55,9 +56,8 @@ GameObject* findBelow(GameObject& root, std::string_view name) {
 class SettingsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("brickland-settings-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("brickland-settings-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Preferences::setPath(dir / "prefs.db");
@@ -302,7 +302,8 @@ TEST_F(SettingsPanelTest, TheTouchSlidersMoveTheLiveViewAndClearTheBoxWhileHeld)
 TEST_F(SettingsPanelTest, FullscreenSwitchesTheWindowIsSavedAndComesBackAtTheNextStart) {
   bool full = false;
   std::vector<bool> asked;
-  engine::SystemServices::setFullscreenHandler({[&] { return full; }, [&](bool on) {
+  engine::SystemServices::setFullscreenHandler({[&] { return full; },
+                                                [&](bool on) {
                                                   asked.push_back(on);
                                                   full = on;
                                                   return true;
@@ -410,9 +411,15 @@ TEST(ControlSettingsRebind, AKeyTakenFromAnotherActionIsSwappedSoNoneIsLeftWitho
   } cases[] = {
       {"a free key", {}, Action::Jump, Key::X, {{Action::Jump, {Key::X}}, {Action::Run, {Key::Z}}}},
       {"run's key", {}, Action::Jump, Key::Z, {{Action::Jump, {Key::Z}}, {Action::Run, {Key::Space}}}},
-      {"a key among two", {{Action::Run, {Key::Z, Key::X}}}, Action::Jump, Key::X,
+      {"a key among two",
+       {{Action::Run, {Key::Z, Key::X}}},
+       Action::Jump,
+       Key::X,
        {{Action::Jump, {Key::X}}, {Action::Run, {Key::Z, Key::Space}}}},
-      {"the other has the old key too", {{Action::Run, {Key::X, Key::Space}}}, Action::Jump, Key::X,
+      {"the other has the old key too",
+       {{Action::Run, {Key::X, Key::Space}}},
+       Action::Jump,
+       Key::X,
        {{Action::Jump, {Key::X}}, {Action::Run, {Key::Space}}}},
       {"its own key", {}, Action::Pause, Key::Escape, {{Action::Pause, {Key::Escape}}}},
   };

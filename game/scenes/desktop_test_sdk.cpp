@@ -1,4 +1,4 @@
-#include "game/monetisation/desktop_test_sdk.h"
+#include "game/scenes/desktop_test_sdk.h"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/core/level_report.h"
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 #include "sdk/sdk_class_registry.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/level/main_camera.h"
+#include "game/core/main_camera.h"
 
 #include "engine/render/camera.h"
 

@@ -1,4 +1,4 @@
-#include "game/monetisation/orb_hooks.h"
+#include "game/scenes/orb_hooks.h"
 
 #include "game/core/game_setting.h"
 #include "game/monetisation/mini_game_manager.h"

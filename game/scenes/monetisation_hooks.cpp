@@ -1,4 +1,4 @@
-#include "game/monetisation/monetisation_hooks.h"
+#include "game/scenes/monetisation_hooks.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/templates/template_parts.h"
+#include "game/core/template_parts.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider_2d.h"

@@ -1,11 +1,23 @@
 #pragma once
 // Small building blocks the game's templates are made of: bodies and box colliders.
 
+#include <functional>
+
 #include "engine/core/math.h"
 
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
+// A template as a folder offers it: registered with the engine under `name` (registerGameTemplates).
+struct TemplateEntry {
+  const char* name;
+  std::function<void(engine::GameObject&)> build;
+};
+
+}  // namespace game
 
 namespace game::parts {
 

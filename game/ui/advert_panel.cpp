@@ -1,4 +1,4 @@
-#include "game/monetisation/advert_panel.h"
+#include "game/ui/advert_panel.h"
 
 #include <cmath>
 
