@@ -414,17 +414,29 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   EXPECT_EQ(gm.score, 0);
 }
 
-// The last level of the unbroken run of maps from level 1: the level after it has no map.
-int lastLevelBeforeAGap() {
-  int n = 1;
-  while (n < 80 && engine::Resources::exists("Maps/level" + std::to_string(n + 1) + ".tmx")) ++n;
-  return n;
+// An asset folder like the game's (links to its files) whose maps stop after level `last`.
+std::filesystem::path assetsWithMapsUpTo(const std::filesystem::path& dir, int last) {
+  namespace fs = std::filesystem;
+  const fs::path game = fs::path(BRICKLAND_SOURCE_DIR) / "assets";
+  const fs::path root = dir / "assets";
+  fs::create_directories(root / "Maps");
+  for (const auto& e : fs::directory_iterator(game)) {
+    if (e.path().filename() != "Maps") fs::create_symlink(e.path(), root / e.path().filename());
+  }
+  for (int n = 1; n <= last; ++n) {
+    const std::string name = "level" + std::to_string(n) + ".tmx";
+    fs::create_symlink(game / "Maps" / name, root / "Maps" / name);
+  }
+  return root;
 }
 
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
-  // After the last level of the maps from level 1 on there is none to open.
-  const int last = lastLevelBeforeAGap();
-  ASSERT_LT(last, 80);
+  // Level 3 has no map in this asset folder: after level 2 there is none to open.
+  const int last = 2;
+  engine::Resources::setRoot(assetsWithMapsUpTo(dir, last));
+  struct GameAssetsAgain {
+    ~GameAssetsAgain() { engine::Resources::resetRoot(); }
+  } again;
   loadLevel(last);
   GameManager& gm = GameManager::Instance();
   gm.score = 900;

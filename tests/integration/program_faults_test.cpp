@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,11 +34,21 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   const std::string huge = (dir / "huge.txt").string();
   { std::ofstream(huge) << "0 key right down\n"; }
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
-  // The first level that has no map yet.
-  int missing = 1;
-  while (fs::exists(std::string(BRICKLAND_SOURCE_DIR) + "/assets/Maps/level" + std::to_string(missing) + ".tmx")) {
-    ++missing;
+  // An asset folder like the game's (links to its files) without level 3's map.
+  const int missing = 3;
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "Maps");
+  const fs::path game = fs::path(BRICKLAND_SOURCE_DIR) / "assets";
+  for (const auto& e : fs::directory_iterator(game)) {
+    if (e.path().filename() != "Maps") fs::create_symlink(e.path(), assets / e.path().filename());
   }
+  for (const auto& e : fs::directory_iterator(game / "Maps")) {
+    if (e.path().filename() != "level3.tmx") fs::create_symlink(e.path(), assets / "Maps" / e.path().filename());
+  }
+  ::setenv("BRICKLAND_ASSETS", assets.c_str(), 1);
+  struct GameAssetsAgain {
+    ~GameAssetsAgain() { ::unsetenv("BRICKLAND_ASSETS"); }
+  } again;
   const std::string noMap = std::to_string(missing);
   const std::string noMapSays = "level " + noMap;
   const struct {
