@@ -24,6 +24,7 @@
 #include "game/ui/level_flow_hooks.h"
 #include "game/ui/menu_toast.h"
 #include "game/ui/start_game.h"
+#include "game_assets_without.h"
 #include "scene_test_support.h"
 
 using game::GameManager;
@@ -414,26 +415,11 @@ TEST_F(HudTest, NextLevelAndMenuClearTheLevelState) {
   EXPECT_EQ(gm.score, 0);
 }
 
-// An asset folder like the game's (links to its files) whose maps stop after level `last`.
-std::filesystem::path assetsWithMapsUpTo(const std::filesystem::path& dir, int last) {
-  namespace fs = std::filesystem;
-  const fs::path game = fs::path(BRICKLAND_SOURCE_DIR) / "assets";
-  const fs::path root = dir / "assets";
-  fs::create_directories(root / "Maps");
-  for (const auto& e : fs::directory_iterator(game)) {
-    if (e.path().filename() != "Maps") fs::create_symlink(e.path(), root / e.path().filename());
-  }
-  for (int n = 1; n <= last; ++n) {
-    const std::string name = "level" + std::to_string(n) + ".tmx";
-    fs::create_symlink(game / "Maps" / name, root / "Maps" / name);
-  }
-  return root;
-}
-
 TEST_F(HudTest, NextLevelPastTheLastMapGoesToTheMenuWithTheNoMapToast) {
   // Level 3 has no map in this asset folder: after level 2 there is none to open.
   const int last = 2;
-  engine::Resources::setRoot(assetsWithMapsUpTo(dir, last));
+  engine::Resources::setRoot(
+      testassets::gameAssetsWithMaps(dir, [](const std::string& name) { return name != "level3.tmx"; }));
   struct GameAssetsAgain {
     ~GameAssetsAgain() { engine::Resources::resetRoot(); }
   } again;

@@ -14,6 +14,7 @@
 
 #include "engine/storage/preferences.h"
 #include "engine/tmpfs_mount.h"
+#include "game_assets_without.h"
 #include "program_support.h"
 
 using programtest::fixture;
@@ -36,15 +37,8 @@ TEST(ProgramFaults, FlagsThatNameNothingUsableAreClearErrors) {
   fs::resize_file(huge, 65u * 1024 * 1024);  // sparse: costs no disk
   // An asset folder like the game's (links to its files) without level 3's map.
   const int missing = 3;
-  const fs::path assets = dir / "assets";
-  fs::create_directories(assets / "Maps");
-  const fs::path game = fs::path(BRICKLAND_SOURCE_DIR) / "assets";
-  for (const auto& e : fs::directory_iterator(game)) {
-    if (e.path().filename() != "Maps") fs::create_symlink(e.path(), assets / e.path().filename());
-  }
-  for (const auto& e : fs::directory_iterator(game / "Maps")) {
-    if (e.path().filename() != "level3.tmx") fs::create_symlink(e.path(), assets / "Maps" / e.path().filename());
-  }
+  const fs::path assets =
+      testassets::gameAssetsWithMaps(dir, [](const std::string& name) { return name != "level3.tmx"; });
   ::setenv("BRICKLAND_ASSETS", assets.c_str(), 1);
   struct GameAssetsAgain {
     ~GameAssetsAgain() { ::unsetenv("BRICKLAND_ASSETS"); }
