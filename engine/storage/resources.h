@@ -21,6 +21,7 @@ class Resources {
   // Joins a resource path to the root. Absolute paths and paths that climb out of the root ("..")
   // are refused (empty result), as resource paths may come from data files.
   static std::optional<std::filesystem::path> resolve(std::string_view path);
+  // A regular file under the root. A file once found counts as there until the root is set again.
   static bool exists(std::string_view path);
   // The whole file, or nothing (with an error line naming the path) when it cannot be read.
   static std::optional<std::string> readText(std::string_view path);

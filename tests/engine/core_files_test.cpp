@@ -10,6 +10,7 @@
 
 #include "engine/core/excerpt.h"
 #include "engine/core/files.h"
+#include "engine/storage/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +95,24 @@ TEST(RegularFiles, AReplacingWriteIsWholeOrNothing) {
     files += e.path().filename().string().find(".tmp-") == std::string::npos;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
   fs::remove_all(dir);
+}
+
+TEST(AssetFiles, ExistsFindsFilesAddedLaterAndForgetsWithTheRoot) {
+  const fs::path a = scratchDir("assets-a");
+  const fs::path b = scratchDir("assets-b");
+  engine::Resources::setRoot(a);
+  EXPECT_FALSE(engine::Resources::exists("Sprites/x.atlas"));
+  fs::create_directories(a / "Sprites");
+  std::ofstream(a / "Sprites/x.atlas") << "texture x.png\n";
+  EXPECT_TRUE(engine::Resources::exists("Sprites/x.atlas")) << "a miss is not remembered";
+  EXPECT_TRUE(engine::Resources::exists("Sprites/x.atlas"));
+  EXPECT_FALSE(engine::Resources::exists("Sprites")) << "a folder is no file";
+  EXPECT_FALSE(engine::Resources::exists("../assets-a/Sprites/x.atlas")) << "no climbing out of the root";
+  engine::Resources::setRoot(b);
+  EXPECT_FALSE(engine::Resources::exists("Sprites/x.atlas")) << "another root has its own files";
+  engine::Resources::resetRoot();
+  fs::remove_all(a);
+  fs::remove_all(b);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -27,6 +28,14 @@ const std::filesystem::path& programDir() {
 // build asks for the root hundreds of times; each search is two reads of the file system).
 std::optional<std::filesystem::path> g_found;
 
+// Files found to exist, by full path: a level build asks after the same few sheets for every coin
+// and block. Only finds are kept (assets appear, they are not taken away while the game runs), and
+// a change of root forgets them.
+std::unordered_set<std::string>& foundFiles() {
+  static std::unordered_set<std::string> files;
+  return files;
+}
+
 }  // namespace
 
 std::filesystem::path Resources::root() {
@@ -47,10 +56,14 @@ std::filesystem::path Resources::root() {
 #endif
 }
 
-void Resources::setRoot(const std::filesystem::path& dir) { g_root = dir; }
+void Resources::setRoot(const std::filesystem::path& dir) {
+  g_root = dir;
+  foundFiles().clear();
+}
 void Resources::resetRoot() {
   g_root.reset();
   g_found.reset();
+  foundFiles().clear();
 }
 
 std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
@@ -64,8 +77,13 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
 
 bool Resources::exists(std::string_view path) {
   auto p = resolve(path);
+  if (!p) return false;
+  std::string full = p->native();
+  if (foundFiles().contains(full)) return true;
   std::error_code ec;
-  return p && std::filesystem::is_regular_file(*p, ec);
+  if (!std::filesystem::is_regular_file(*p, ec)) return false;
+  foundFiles().insert(std::move(full));
+  return true;
 }
 
 std::optional<std::string> Resources::readText(std::string_view path) {
