@@ -1,5 +1,6 @@
 #include "game/objects/object_templates.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -414,6 +415,21 @@ constexpr Vec2 kTileCentre{0.5f, -0.5f};
 constexpr const char* kItemsAtlas = "Sprites/items.atlas";
 constexpr int kCoinOrder = 1;  // above the tile layers (0), like what blocks release
 constexpr float kCoinSpinFrameRate = 16;
+constexpr int kCoinSpinFrames = 4;
+
+// Coins side by side turn one frame apart, so a row of them ripples instead of every coin showing
+// the same face (edge-on, all at once) in the same frame. The phase comes from the coin's column, so
+// a level looks the same every time it is played.
+class CoinSpinPhase : public engine::Component {
+ public:
+  void onCreated() override {
+    auto* anim = getComponent<engine::Animator>();
+    if (!anim) return;
+    const int column = static_cast<int>(std::floor(transform().position().x));
+    const int step = ((column % kCoinSpinFrames) + kCoinSpinFrames) % kCoinSpinFrames;
+    if (step > 0) anim->advance(static_cast<float>(step) / kCoinSpinFrameRate);
+  }
+};
 
 // An invisible zone sized by the builder or one tile by default.
 std::function<void(GameObject&)> zone(const char* tag) {
@@ -443,6 +459,7 @@ void buildCoin(GameObject& obj) {
   if (spin.frames.empty()) return;
   renderer.setSprite(spin.frames.front());
   pic.addComponent<engine::Animator>().addState(std::move(spin));
+  pic.addComponent<CoinSpinPhase>();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/resources.h"
@@ -71,7 +72,12 @@ std::string everyObjectMap() {
   layers += layer(layerId, "hidden_blocks", object(id, next(), 112, prop("1", "coin")));
   layers += layer(layerId, "destroyable_blocks", object(id, next(), 112, prop("1", "0")));
   layers += layer(layerId, "stand_destroy_blocks", object(id, next(), 112));
-  layers += layer(layerId, "coins", object(id, next(), 112));
+  // A row of four coins side by side.
+  const int coinX = next();
+  next();
+  std::string coins;
+  for (int i = 0; i < 4; ++i) coins += object(id, coinX + 16 * i, 112);
+  layers += layer(layerId, "coins", coins);
   layers += layer(layerId, "trampoline", object(id, next(), 176));
   layers += layer(layerId, "trap", object(id, next(), 176));
   layers += layer(layerId, "checkpoint", object(id, next(), 176));
@@ -164,6 +170,24 @@ TEST_F(TemplateArt, MapCoinsSpinThroughTheCoinFrames) {
     engine.frame();
   }
   EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST_F(TemplateArt, CoinsSideBySideShowDifferentFrames) {
+  std::vector<const engine::SpriteRenderer*> row;
+  for (const auto& ref : loader->createdObjects) {
+    if (!ref || ref->templateName() != "coinPrefab") continue;
+    const engine::Transform* pic = ref->transform().find("Sprite");
+    ASSERT_NE(pic, nullptr);
+    row.push_back(pic->gameObject().getComponent<engine::SpriteRenderer>());
+  }
+  ASSERT_EQ(row.size(), 4u);
+  // Not all the same face at once: each coin is one frame on from its left neighbour, now and later.
+  for (int frame : {0, 1, 7, 20}) {
+    while (engine::Time::frameCount() < static_cast<uint64_t>(frame)) engine.frame();
+    std::set<float> shown;
+    for (const engine::SpriteRenderer* r : row) shown.insert(r->sprite().rect().x);
+    EXPECT_EQ(shown.size(), 4u) << "frame " << frame;
+  }
 }
 
 }  // namespace
