@@ -125,8 +125,14 @@ void Animator::apply() {
   if (!c) return;
   if (!c->frames.empty()) {
     const int n = static_cast<int>(c->frames.size());
-    int f = static_cast<int>(std::floor((time_ + kSlack) * c->frameRate));
-    f = c->loop ? ((f % n) + n) % n : std::clamp(f, 0, n - 1);
+    // floor() of a clip time that is never negative (unless the rate is) is its whole part.
+    const double at = (time_ + kSlack) * c->frameRate;
+    int f = static_cast<int>(at >= 0 ? at : std::floor(at));
+    if (c->loop) {
+      f = f >= 0 ? f % n : ((f % n) + n) % n;
+    } else {
+      f = std::clamp(f, 0, n - 1);
+    }
     if (f != lastFrame_) {
       lastFrame_ = f;
       if (SpriteTarget* t = target()) t->setSprite(c->frames[static_cast<size_t>(f)]);
@@ -144,7 +150,7 @@ void Animator::advance(float seconds) {
   if (seconds > 0 && !(ended_ && !c->loop)) {
     const double len = c->length();
     time_ += seconds;
-    std::string endOp;
+    bool cameToEnd = false;
     if (len > 0 && time_ + kSlack >= len) {
       if (c->loop) {
         time_ = std::max(0.0, std::fmod(time_ + kSlack, len) - kSlack);
@@ -153,8 +159,10 @@ void Animator::advance(float seconds) {
         time_ = len;
         ended_ = true;
       }
-      endOp = c->endOperation;
+      cameToEnd = true;
     }
+    // The end operation is taken before the poses: a track may add states (and move the clips).
+    const std::string endOp = cameToEnd ? c->endOperation : std::string();
     // A clip that ended shows its last frame; poses are applied before the end is announced.
     apply();
     const int state = currentIndex_;
@@ -163,7 +171,7 @@ void Animator::advance(float seconds) {
       if (gameObject().removed() || currentIndex_ != state) return;  // the operation moved us on
     }
   }
-  checkTransitions(wrapped);
+  if (!transitions_.empty()) checkTransitions(wrapped);
 }
 
 void Animator::checkTransitions(bool wrapped) {
