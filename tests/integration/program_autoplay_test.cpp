@@ -98,7 +98,12 @@ TEST(ProgramAutoplay, DifficultyPrintsTheShareTheFailuresAndDrawsTheLevel) {
   EXPECT_GE(share, 0.0);
   EXPECT_LE(share, 1.0);
   EXPECT_NE(r.out.find("finished ("), std::string::npos) << r.out;
+  // How far the runs got: every finish counts whole, so the mean is never below the share.
+  const double reach = std::stod(kv.at("reach"));
+  EXPECT_GE(reach, share);
+  EXPECT_LE(reach, 1.0);
   if (share < 1.0) {
+    EXPECT_GT(std::stod(kv.at("columns_per_failure")), 0.0) << r.out;
     EXPECT_NE(r.out.find("failed at x"), std::string::npos) << r.out;
   }
   // The same seed gives the same measure.
@@ -133,6 +138,26 @@ TEST(ProgramAutoplay, DifficultyOfAScriptGivenOnAMapFile) {
   // Without timing errors every run is the script itself.
   EXPECT_TRUE(kv.at("finished") == "6" || kv.at("finished") == "0") << r.out;
   EXPECT_EQ(kv.at("finished") == "6", kv.at("committed") == "finished");
+  if (kv.at("finished") == "6") {
+    EXPECT_EQ(kv.at("reach"), "1.000");
+    EXPECT_EQ(kv.at("columns_per_failure"), "-") << "no failure to count";
+  }
+
+  // A script that stops short of the flag (at 30): every run fails a few columns along, never past
+  // where the hero stopped.
+  std::ofstream(dir / "short.txt") << "130 action right down\n160 action right up\n";
+  const auto stop = autoplay(dir, {"--difficulty", "1", "--map", map, "--input", (dir / "short.txt").string(), "--runs",
+                                   "4", "--jitter", "0", "--jobs", "2"});
+  ASSERT_EQ(stop.status, 0) << stop.out << stop.err;
+  const auto stopped = finalLine(stop.out);
+  EXPECT_EQ(stopped.at("finished"), "0");
+  const double reach = std::stod(stopped.at("reach"));
+  EXPECT_GT(reach, 0.0) << stop.out;
+  EXPECT_LT(reach, 0.5) << stop.out;
+  // One failure per run: the columns per failure are the columns each run crossed.
+  const double perFailure = std::stod(stopped.at("columns_per_failure"));
+  EXPECT_GT(perFailure, 0.5);
+  EXPECT_LT(perFailure, 15.0);
 }
 
 TEST(ProgramAutoplay, RefusesWhatItCannotDo) {

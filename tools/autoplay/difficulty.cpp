@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "search.h"
 
 namespace autoplay {
@@ -59,11 +61,31 @@ engine::InputScript jittered(const engine::InputScript& script, int jitter, uint
   return out;
 }
 
+// How often a run looks where the hero is, for the furthest point it reached (a quarter second: he
+// covers at most a few tiles in that time).
+constexpr int kLookEvery = 15;
+
 [[noreturn]] void playRun(game::ForwardModel& model, const engine::InputScript& script, int fd, uint32_t run) {
-  model.play(script);
-  for (game::ModelState s = model.state(); !s.finished && !s.died && s.frame < kLevelFrames; s = model.state())
+  engine::Input::playScript(script);
+  const long last = script.lastFrame();
+  game::ModelState s = model.state();
+  std::optional<float> start;  // where the hero stands when the intro is over and play begins
+  float furthest = 0;
+  for (long f = 0;; ++f) {
     model.frame();
-  const Report r = reportOf(model.state(), run);
+    const bool look = !start || f % kLookEvery == 0 || f >= last;
+    if (!look) continue;
+    s = model.state();
+    if (!start && s.timeScale > 0 && s.heroExists) start = furthest = s.hero.x;
+    // Bonus areas lie beside the level: their x says nothing of how far along it the hero got.
+    if (start && s.heroExists && s.alive && !s.inBonusArea) furthest = std::max(furthest, s.hero.x);
+    if (f >= last && (s.finished || s.died || s.frame >= kLevelFrames)) break;
+  }
+  Report r = reportOf(s, run);
+  if (start && r.died && r.x < (s.bonusMapPosition > 0 ? s.bonusMapPosition : s.mapWidth))
+    furthest = std::max(furthest, r.x);
+  r.startX = start.value_or(s.hero.x);
+  r.furthestX = start ? furthest : r.startX;
   const ssize_t n = ::write(fd, &r, sizeof r);  // under PIPE_BUF: one piece
   ::_exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
 }
@@ -87,6 +109,11 @@ int runDifficulty(const DifficultyOptions& o) {
   const long first = script.events().front().frame;
   const long offset = std::max(0L, first - o.jitter - 1);
   for (long f = 0; f < offset; ++f) model.frame();
+  // How far along the level a run got: from where the hero begins to the finish pole (the end of
+  // the level's own part of the map where there is none).
+  const game::ModelState before = model.state();
+  const float goalX = before.flag ? before.flag->x
+                                  : (before.bonusMapPosition > 0 ? before.bonusMapPosition : before.mapWidth);
 
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return 1;
@@ -115,6 +142,8 @@ int runDifficulty(const DifficultyOptions& o) {
   ::close(pipeFds[1]);
 
   int finished = 0;
+  double reached = 0;  // shares of the way, summed over the measured runs
+  double crossed = 0;  // columns, summed over the measured runs
   bool committedFinishes = false;
   std::map<std::pair<int, std::string>, int> deaths;
   std::vector<game::ForwardModel::Mark> marks;
@@ -123,19 +152,31 @@ int runDifficulty(const DifficultyOptions& o) {
       committedFinishes = r.finished;
       continue;
     }
+    const float way = std::max(0.0f, goalX - r.startX);
     if (r.finished) {
       ++finished;
+      reached += 1;
+      crossed += way;
       continue;
     }
+    const float got = std::clamp(r.furthestX - r.startX, 0.0f, way);
+    if (way > 0) reached += got / way;
+    crossed += got;
     const std::string cause = r.died ? (r.cause[0] ? r.cause : "death") : "time";
     ++deaths[{static_cast<int>(std::floor(r.x)), cause}];
     marks.push_back({{r.x, r.y}, cause == "fall" ? 0xff8000ffu : 0xff1010ffu});
   }
   const int measured = static_cast<int>(results.size()) - 1;
   const double share = measured > 0 ? static_cast<double>(finished) / measured : 0;
+  const double reach = measured > 0 ? reached / measured : 0;
+  // The columns the runs crossed together per failure: a level's danger per stretch of ground,
+  // comparable between short and long levels (the share of finishes falls with length alone).
+  const int failures = measured - finished;
+  char perFailure[32] = "-";
+  if (failures > 0) std::snprintf(perFailure, sizeof perFailure, "%.1f", crossed / failures);
   std::printf("difficulty: level %d, %d runs with every press and release moved by up to %d frames: %d finished "
-              "(%.1f %%)%s\n",
-              o.level, measured, o.jitter, finished, 100 * share,
+              "(%.1f %%); on average a run got %.0f %% of the way to the finish, one failure every %s columns%s\n",
+              o.level, measured, o.jitter, finished, 100 * share, 100 * reach, perFailure,
               committedFinishes ? "" : "; the committed script itself does not finish");
   std::vector<std::pair<int, std::pair<int, std::string>>> byCount;
   for (const auto& [where, count] : deaths) byCount.push_back({count, where});
@@ -148,8 +189,10 @@ int runDifficulty(const DifficultyOptions& o) {
   const std::string png = !o.png.empty() ? o.png : "level" + std::to_string(o.level) + "-difficulty.png";
   const bool saved = model.saveOverview(png, marks);
   if (!saved) std::fprintf(stderr, "autoplay: could not write %s\n", png.c_str());
-  std::printf("difficulty level=%d runs=%d jitter=%d finished=%d share=%.3f committed=%s png=%s\n", o.level, measured,
-              o.jitter, finished, share, committedFinishes ? "finished" : "failed", saved ? png.c_str() : "-");
+  std::printf("difficulty level=%d runs=%d jitter=%d finished=%d share=%.3f committed=%s png=%s reach=%.3f "
+              "columns_per_failure=%s\n",
+              o.level, measured, o.jitter, finished, share, committedFinishes ? "finished" : "failed",
+              saved ? png.c_str() : "-", reach, perFailure);
   return saved ? 0 : 1;
 }
 

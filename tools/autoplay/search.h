@@ -58,6 +58,9 @@ struct Report {
   float bonusMapPosition = 0;
   uint8_t alive = 0, finished = 0, died = 0, onGround = 0, inBonus = 0, swimming = 0, hasBoss = 0, hasFlag = 0;
   char cause[24] = {};
+  // The difficulty measure's runs: where the hero stood once the level's intro was over, and the
+  // furthest x he reached outside bonus areas.
+  float startX = 0, furthestX = 0;
 };
 
 Report reportOf(const game::ModelState& s, uint32_t id);
