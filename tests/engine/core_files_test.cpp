@@ -110,7 +110,13 @@ TEST(AssetFiles, ExistsFindsFilesAddedLaterAndForgetsWithTheRoot) {
   EXPECT_FALSE(engine::Resources::exists("../assets-a/Sprites/x.atlas")) << "no climbing out of the root";
   engine::Resources::setRoot(b);
   EXPECT_FALSE(engine::Resources::exists("Sprites/x.atlas")) << "another root has its own files";
+  // The same through the environment, with no root set.
   engine::Resources::resetRoot();
+  ::setenv("BRICKLAND_ASSETS", a.c_str(), 1);
+  EXPECT_TRUE(engine::Resources::exists("Sprites/x.atlas"));
+  ::setenv("BRICKLAND_ASSETS", b.c_str(), 1);
+  EXPECT_FALSE(engine::Resources::exists("Sprites/x.atlas"));
+  ::unsetenv("BRICKLAND_ASSETS");
   fs::remove_all(a);
   fs::remove_all(b);
 }

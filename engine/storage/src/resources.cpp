@@ -28,12 +28,20 @@ const std::filesystem::path& programDir() {
 // build asks for the root hundreds of times; each search is two reads of the file system).
 std::optional<std::filesystem::path> g_found;
 
-// Files found to exist, by full path: a level build asks after the same few sheets for every coin
-// and block. Only finds are kept (assets appear, they are not taken away while the game runs), and
-// a change of root forgets them.
-std::unordered_set<std::string>& foundFiles() {
-  static std::unordered_set<std::string> files;
-  return files;
+// Resource paths found to exist under the current root: a level build asks after the same few
+// sheets for every coin and block. Only finds are kept (assets appear, they are not taken away while
+// the game runs); setting the root, or a change of $BRICKLAND_ASSETS while it decides, forgets them.
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct FoundFiles {
+  std::unordered_set<std::string, PathHash, std::equal_to<>> paths;
+  std::string env;  // $BRICKLAND_ASSETS when they were found
+};
+FoundFiles& foundFiles() {
+  static FoundFiles found;
+  return found;
 }
 
 }  // namespace
@@ -58,12 +66,12 @@ std::filesystem::path Resources::root() {
 
 void Resources::setRoot(const std::filesystem::path& dir) {
   g_root = dir;
-  foundFiles().clear();
+  foundFiles().paths.clear();
 }
 void Resources::resetRoot() {
   g_root.reset();
   g_found.reset();
-  foundFiles().clear();
+  foundFiles().paths.clear();
 }
 
 std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
@@ -76,13 +84,19 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
 }
 
 bool Resources::exists(std::string_view path) {
+  FoundFiles& found = foundFiles();
+  if (!g_root) {
+    const char* env = std::getenv("BRICKLAND_ASSETS");
+    if (found.env != (env ? env : "")) {
+      found.paths.clear();
+      found.env = env ? env : "";
+    }
+  }
+  if (found.paths.contains(path)) return true;
   auto p = resolve(path);
-  if (!p) return false;
-  std::string full = p->native();
-  if (foundFiles().contains(full)) return true;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(*p, ec)) return false;
-  foundFiles().insert(std::move(full));
+  if (!p || !std::filesystem::is_regular_file(*p, ec)) return false;
+  found.paths.emplace(path);
   return true;
 }
 
