@@ -37,8 +37,15 @@ class SpriteAtlas {
  private:
   std::shared_ptr<Texture> texture_;
   std::string source_;
-  std::unordered_map<std::string, Sprite> sprites_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
   std::vector<std::string> names_;
+  // frames() by prefix, as asked (an atlas does not change once parsed; a level asks for the same
+  // coin and walk frames for every coin and enemy).
+  mutable std::unordered_map<std::string, std::vector<Sprite>, NameHash, std::equal_to<>> framesByPrefix_;
 };
 
 // "Sprites/hero.atlas:hero_idle" style look-up through the atlas cache.

@@ -93,14 +93,15 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::parse(std::string_view description, st
 }
 
 Sprite SpriteAtlas::get(std::string_view name) const {
-  if (auto it = sprites_.find(std::string(name)); it != sprites_.end()) return it->second;
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   Log::error("[render] atlas " + source_ + " has no sprite " + std::string(name));
   return {};
 }
 
-bool SpriteAtlas::has(std::string_view name) const { return sprites_.count(std::string(name)) != 0; }
+bool SpriteAtlas::has(std::string_view name) const { return sprites_.find(name) != sprites_.end(); }
 
 std::vector<Sprite> SpriteAtlas::frames(std::string_view prefix) const {
+  if (auto it = framesByPrefix_.find(prefix); it != framesByPrefix_.end()) return it->second;
   std::vector<std::pair<long, Sprite>> found;
   for (const auto& [name, sprite] : sprites_) {
     if (const long n = frameNumber(name, prefix); n >= 0) found.emplace_back(n, sprite);
@@ -108,6 +109,7 @@ std::vector<Sprite> SpriteAtlas::frames(std::string_view prefix) const {
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Sprite> out;
   for (auto& f : found) out.push_back(f.second);
+  framesByPrefix_.emplace(std::string(prefix), out);
   return out;
 }
 
