@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 
 #include "engine/render/texture.h"
@@ -47,16 +49,92 @@ TEST(LevelSources, CommittedMapsAreWhatTheirSourcesMake) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-// Writes the fixture's map beside a link to the game's tilesets, as a level folder would hold it.
+// Writes `source`'s map into the level folder `dir` (Maps/, beside a link to the game's tilesets).
+Run writeMap(const fs::path& dir, const fs::path& source, const fs::path& map) {
+  fs::create_directories(map.parent_path());
+  if (!fs::exists(dir / "Tilesets"))
+    fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
+  return levelgen(dir, quote(source.string()) + " --tileset " + quote(tileset()) + " -o " + quote(map.string()));
+}
+
+// Writes the fixture's map, as a level folder would hold it.
 fs::path writeFixtureMap(const fs::path& dir) {
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
   const auto map = dir / "Maps" / "level1.tmx";
-  const auto r = levelgen(
-      dir, quote(fixture("levels/level1.txt")) + " --tileset " + quote(tileset()) + " -o " + quote(map.string()));
+  const auto r = writeMap(dir, fixture("levels/level1.txt"), map);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");  // no warnings for a well-drawn source
   return map;
+}
+
+// A written map read back: the tiles of its layers by name and what the game builds from it.
+struct WrittenMap {
+  fs::path dir, map;
+  std::string tmx;
+  int width = 0;
+
+  explicit WrittenMap(const fs::path& folder, const fs::path& file) : dir(folder), map(file), tmx(readFile(file)) {
+    const auto at = tmx.find("width=\"", tmx.find("<map "));
+    if (at != std::string::npos) width = std::stoi(tmx.substr(at + 7));
+  }
+  // The tile's number in the map (its id in the tileset plus one); -1 when the tileset has none.
+  static int gid(const std::string& name) {
+    static const std::string tsx = readFile(tileset());
+    const auto at = tsx.find("value=\"" + name + "\"");
+    if (at == std::string::npos) return -1;
+    const auto id = tsx.rfind("<tile id=\"", at);
+    return std::stoi(tsx.substr(id + 10)) + 1;
+  }
+  int cell(const std::string& layer, int col, int row) const {
+    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
+    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
+    std::string v;
+    for (int i = 0; std::getline(csv, v, ','); ++i) {
+      if (i == row * width + col) return std::stoi(v);
+    }
+    return -1;
+  }
+  // The level as the game builds it (`--dump-level`).
+  nlohmann::json built() const {
+    const auto dump = programtest::run(dir, {"--dump-level", map.string()});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return dump.status == 0 ? nlohmann::json::parse(dump.out) : nlohmann::json::object();
+  }
+};
+
+// A cell that must hold a tile ("-": none).
+struct TileCase {
+  const char* layer;
+  int col, row;
+  const char* tile;
+};
+
+void expectTiles(const WrittenMap& m, std::span<const TileCase> cases) {
+  for (const auto& c : cases) {
+    const int want = std::string(c.tile) == "-" ? 0 : WrittenMap::gid(c.tile);
+    EXPECT_NE(want, -1) << c.tile;
+    EXPECT_EQ(m.cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
+  }
+}
+void expectTiles(const WrittenMap& m, std::initializer_list<TileCase> cases) {
+  expectTiles(m, std::span(cases.begin(), cases.size()));
+}
+
+int countTemplate(const nlohmann::json& level, const std::string& templ) {
+  int n = 0;
+  for (const auto& o : level["objects"]) n += o["template"] == templ;
+  return n;
+}
+
+// Writes a small source's map in a new level folder; the source must make it without a warning.
+WrittenMap writeSource(const char* name, const std::string& src) {
+  const auto dir = scratch(name);
+  const auto in = dir / "level.txt";
+  std::ofstream(in) << src;
+  const auto out = dir / "Maps" / "level.tmx";
+  const auto r = writeMap(dir, in, out);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return WrittenMap(dir, out);
 }
 
 TEST(LevelSources, SourceBecomesTheObjectsItDraws) {
@@ -126,232 +204,113 @@ TEST(LevelSources, SourceBecomesTheObjectsItDraws) {
 
   // The castle's door stands 14 columns right of the pole (the hero walks 14.6 from it), on the
   // pole's ground row; the return pipe's mouth is drawn at the top of the pipe.
-  const std::string tmx = readFile(map);
-  auto gid = [&](const std::string& name) {
-    const std::string tsx = readFile(tileset());
-    const auto at = tsx.find("value=\"" + name + "\"");
-    const auto id = tsx.rfind("<tile id=\"", at);
-    return std::stoi(tsx.substr(id + 10)) + 1;
-  };
-  auto cell = [&](const std::string& layer, int col, int row) {
-    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
-    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
-    std::string v;
-    for (int i = 0; std::getline(csv, v, ','); ++i) {
-      if (i == row * 91 + col) return std::stoi(v);
-    }
-    return -1;
-  };
-  EXPECT_EQ(cell("scenery", 47 + 14, 11), gid("castle_door"));
-  EXPECT_EQ(cell("scenery", 47 + 14, 10), gid("castle_door_top"));
-  EXPECT_EQ(cell("ground", 40, 10), gid("pipe_top_left"));
-  EXPECT_EQ(cell("ground", 41, 11), gid("pipe_right"));
-  EXPECT_EQ(cell("ground", 0, 12), gid("ground_top"));
-  EXPECT_EQ(cell("ground", 0, 13), gid("ground"));
-  EXPECT_EQ(cell("scenery", 47 + 1, 9), gid("hill_tm"));  // a stamp from its bottom-left mark
+  const WrittenMap written(dir, map);
+  ASSERT_EQ(written.width, 91);
+  expectTiles(written, {{"scenery", 47 + 14, 11, "castle_door"},
+                        {"scenery", 47 + 14, 10, "castle_door_top"},
+                        {"ground", 40, 10, "pipe_top_left"},
+                        {"ground", 41, 11, "pipe_right"},
+                        {"ground", 0, 12, "ground_top"},
+                        {"ground", 0, 13, "ground"},
+                        {"scenery", 47 + 1, 9, "hill_tm"}});  // a stamp from its bottom-left mark
 }
 
 // The desert's solids and scenery: sand draws its top over its body, sandstone blocks stand on it
 // as a piece of their own (no walker turns inside the ground), bricks take the source's picture
 // set, and the desert stamps reach up from their marks.
 TEST(LevelSources, DesertSourceDrawsSandSandstoneAndItsBricks) {
-  const auto dir = scratch("levelgen-desert");
   const std::string sky = "..............\n";
   std::string src = "property bricks 1\ngrid\n";
   for (int i = 0; i < 8; ++i) src += sky;
-  src += "......b.......\n" + sky + "...BB.........\n" + ".@.BB..p..l.m.\n" + "SSSSSSSSSSSSSS\n" +
-         "SSSSSSSSSSSSSS\nend\n";
-  const auto in = dir / "level.txt";
-  std::ofstream(in) << src;
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
-  const auto out = dir / "Maps" / "level.tmx";
-  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  const std::string tmx = readFile(out);
-  const std::string tsx = readFile(tileset());
-  auto gid = [&](const std::string& name) {
-    const auto at = tsx.find("value=\"" + name + "\"");
-    if (at == std::string::npos) return -1;
-    const auto id = tsx.rfind("<tile id=\"", at);
-    return std::stoi(tsx.substr(id + 10)) + 1;
+  src +=
+      "......b.......\n" + sky + "...BB.........\n" + ".@.BB..p..l.m.\n" + "SSSSSSSSSSSSSS\n" + "SSSSSSSSSSSSSS\nend\n";
+  const WrittenMap written = writeSource("levelgen-desert", src);
+  if (HasFailure()) return;
+  const TileCase tiles[] = {
+      {"ground", 0, 12, "sand_top"},    {"ground", 5, 13, "sand"},         {"ground", 3, 10, "sandstone"},
+      {"ground", 4, 11, "sandstone"},   {"ground", 3, 12, "sand_top"},     {"scenery", 7, 10, "pyramid_tl"},
+      {"scenery", 8, 11, "pyramid_bm"}, {"scenery", 10, 10, "cactus_top"}, {"scenery", 10, 11, "cactus_bottom"},
+      {"scenery", 12, 9, "palm_tl"},    {"scenery", 12, 11, "-"},
   };
-  auto cell = [&](const std::string& layer, int col, int row) {
-    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
-    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
-    std::string v;
-    for (int i = 0; std::getline(csv, v, ','); ++i) {
-      if (i == row * 14 + col) return std::stoi(v);
-    }
-    return -1;
-  };
-  struct Case {
-    const char* layer;
-    int col, row;
-    const char* tile;
-  };
-  const Case cases[] = {
-      {"ground", 0, 12, "sand_top"},      {"ground", 5, 13, "sand"},           {"ground", 3, 10, "sandstone"},
-      {"ground", 4, 11, "sandstone"},     {"ground", 3, 12, "sand_top"},       {"scenery", 7, 10, "pyramid_tl"},
-      {"scenery", 8, 11, "pyramid_bm"},   {"scenery", 10, 10, "cactus_top"},   {"scenery", 10, 11, "cactus_bottom"},
-      {"scenery", 12, 9, "palm_tl"},      {"scenery", 12, 11, "-"},
-  };
-  for (const auto& c : cases) {
-    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
-    EXPECT_NE(want, -1) << c.tile;
-    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
-  }
+  expectTiles(written, tiles);
   // The palm's trunk is its middle column, two rows under the fronds; the mark's own column is empty.
-  EXPECT_EQ(cell("scenery", 13, 11), gid("palm_trunk"));
+  expectTiles(written, {{"scenery", 13, 11, "palm_trunk"}});
 
-  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  const auto j = nlohmann::json::parse(dump.out);
-  int ground = 0;
-  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
-  EXPECT_EQ(ground, 2);  // the sand in one piece, the sandstone block on it
-  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  EXPECT_EQ(countTemplate(written.built(), "physicsPrefab"), 2);  // the sand in one piece, the sandstone block on it
+  const auto brick = written.tmx.find("name=\"destroyable_blocks\"");
   ASSERT_NE(brick, std::string::npos);
-  EXPECT_NE(tmx.find("<property name=\"1\" value=\"1\"/>", brick), std::string::npos);
+  EXPECT_NE(written.tmx.find("<property name=\"1\" value=\"1\"/>", brick), std::string::npos);
 }
 
 // The night forest's solids and scenery: moss draws its top over dark earth, dark stone blocks
 // stand on it as a piece of their own, bricks take picture set 3, and the forest's stamps reach up
 // from their marks (the dead tree three wide and three tall, the lantern two tall).
 TEST(LevelSources, NightForestSourceDrawsMossDarkStoneAndItsBricks) {
-  const auto dir = scratch("levelgen-forest");
   const std::string sky = "..............\n";
-  std::string src = "property bricks 3\nlegend\nG moss\nN darkstone\n1 stamp:deadtree\n3 stamp:lantern\n"
-                    "4 stamp:grave\n8 stamp:glowshroom\nend\ngrid\n";
+  std::string src =
+      "property bricks 3\nlegend\nG moss\nN darkstone\n1 stamp:deadtree\n3 stamp:lantern\n"
+      "4 stamp:grave\n8 stamp:glowshroom\nend\ngrid\n";
   for (int i = 0; i < 8; ++i) src += sky;
-  src += "......b.......\n" + sky + "...NN.........\n" + ".@.NN.1..3.48.\n" + "GGGGGGGGGGGGGG\n" +
-         "GGGGGGGGGGGGGG\nend\n";
-  const auto in = dir / "level.txt";
-  std::ofstream(in) << src;
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
-  const auto out = dir / "Maps" / "level.tmx";
-  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  const std::string tmx = readFile(out);
-  const std::string tsx = readFile(tileset());
-  auto gid = [&](const std::string& name) {
-    const auto at = tsx.find("value=\"" + name + "\"");
-    if (at == std::string::npos) return -1;
-    const auto id = tsx.rfind("<tile id=\"", at);
-    return std::stoi(tsx.substr(id + 10)) + 1;
-  };
-  auto cell = [&](const std::string& layer, int col, int row) {
-    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
-    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
-    std::string v;
-    for (int i = 0; std::getline(csv, v, ','); ++i) {
-      if (i == row * 14 + col) return std::stoi(v);
-    }
-    return -1;
-  };
-  struct Case {
-    const char* layer;
-    int col, row;
-    const char* tile;
-  };
-  const Case cases[] = {
-      {"ground", 0, 12, "moss_top"},          {"ground", 5, 13, "dark_earth"},       {"ground", 3, 10, "dark_stone"},
-      {"ground", 4, 11, "dark_stone"},        {"ground", 3, 12, "moss_top"},         {"scenery", 6, 9, "deadtree_tl"},
-      {"scenery", 7, 10, "deadtree_trunk_top"}, {"scenery", 7, 11, "deadtree_trunk"}, {"scenery", 6, 11, "-"},
-      {"scenery", 9, 10, "lantern_top"},      {"scenery", 9, 11, "lantern_post"},    {"scenery", 11, 11, "grave"},
+  src +=
+      "......b.......\n" + sky + "...NN.........\n" + ".@.NN.1..3.48.\n" + "GGGGGGGGGGGGGG\n" + "GGGGGGGGGGGGGG\nend\n";
+  const WrittenMap written = writeSource("levelgen-forest", src);
+  if (HasFailure()) return;
+  const TileCase tiles[] = {
+      {"ground", 0, 12, "moss_top"},
+      {"ground", 5, 13, "dark_earth"},
+      {"ground", 3, 10, "dark_stone"},
+      {"ground", 4, 11, "dark_stone"},
+      {"ground", 3, 12, "moss_top"},
+      {"scenery", 6, 9, "deadtree_tl"},
+      {"scenery", 7, 10, "deadtree_trunk_top"},
+      {"scenery", 7, 11, "deadtree_trunk"},
+      {"scenery", 6, 11, "-"},
+      {"scenery", 9, 10, "lantern_top"},
+      {"scenery", 9, 11, "lantern_post"},
+      {"scenery", 11, 11, "grave"},
       {"scenery", 12, 11, "mushroom_glow"},
   };
-  for (const auto& c : cases) {
-    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
-    EXPECT_NE(want, -1) << c.tile;
-    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
-  }
+  expectTiles(written, tiles);
 
-  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  const auto j = nlohmann::json::parse(dump.out);
-  int ground = 0;
-  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
-  EXPECT_EQ(ground, 2);  // the moss in one piece, the dark stone block on it
-  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  EXPECT_EQ(countTemplate(written.built(), "physicsPrefab"), 2);  // the moss in one piece, the dark stone block on it
+  const auto brick = written.tmx.find("name=\"destroyable_blocks\"");
   ASSERT_NE(brick, std::string::npos);
-  EXPECT_NE(tmx.find("<property name=\"1\" value=\"3\"/>", brick), std::string::npos);
+  EXPECT_NE(written.tmx.find("<property name=\"1\" value=\"3\"/>", brick), std::string::npos);
 }
 
 // The snowy world's solids and scenery: snow draws its top over its body, ice blocks stand on it as
 // pieces of their own, the pine reaches three rows up from its mark, bricks take picture set 2,
 // and the header's water fills the bonus area from its surface down around the solids there.
 TEST(LevelSources, SnowSourceDrawsSnowIceScenerySet2BricksAndTheAreasWater) {
-  const auto dir = scratch("levelgen-snow");
   const std::string sky = "....................\n";
   std::string src = "property bricks 2\nbonus water\nwater 9\ngrid\n";
   for (int i = 0; i < 6; ++i) src += sky;
   src += "......b...........o.\n" + sky + "..J.........Z......\n" + sky + "...II.........II....\n" +
          ".@.II..G..Y...II..o.\n" + "NNNNNNNNNNNNNNNNNNNN\n" + "NNNNNNNNNNNNNNNNNNNN\nend\n";
-  const auto in = dir / "level.txt";
-  std::ofstream(in) << src;
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
-  const auto out = dir / "Maps" / "level.tmx";
-  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  const std::string tmx = readFile(out);
-  const std::string tsx = readFile(tileset());
-  auto gid = [&](const std::string& name) {
-    const auto at = tsx.find("value=\"" + name + "\"");
-    if (at == std::string::npos) return -1;
-    const auto id = tsx.rfind("<tile id=\"", at);
-    return std::stoi(tsx.substr(id + 10)) + 1;
+  const WrittenMap written = writeSource("levelgen-snow", src);
+  if (HasFailure()) return;
+  const TileCase tiles[] = {
+      {"ground", 0, 12, "snow_top"},    {"ground", 5, 13, "snow"},         {"ground", 3, 10, "ice_block"},
+      {"ground", 4, 11, "ice_block"},   {"ground", 3, 12, "snow_top"},     {"ground", 14, 10, "ice_block"},
+      {"ground", 15, 11, "ice_block"},  {"scenery", 7, 9, "pine_top"},     {"scenery", 7, 10, "pine_mid"},
+      {"scenery", 7, 11, "pine_trunk"}, {"scenery", 10, 11, "drift_left"}, {"scenery", 12, 11, "drift_right"},
+      {"scenery", 2, 8, "icicle"},      {"scenery", 12, 9, "water_top"},   {"scenery", 19, 9, "water_top"},
+      {"scenery", 13, 10, "water"},     {"scenery", 18, 11, "water"},      {"scenery", 14, 10, "-"},
+      {"scenery", 11, 9, "-"},          {"scenery", 12, 12, "-"},          {"scenery", 12, 8, "-"},
   };
-  auto cell = [&](const std::string& layer, int col, int row) {
-    const auto start = tmx.find("<data encoding=\"csv\">", tmx.find("name=\"" + layer + "\"")) + 21;
-    std::stringstream csv(tmx.substr(start, tmx.find("</data>", start) - start));
-    std::string v;
-    for (int i = 0; std::getline(csv, v, ','); ++i) {
-      if (i == row * 20 + col) return std::stoi(v);
-    }
-    return -1;
-  };
-  struct Case {
-    const char* layer;
-    int col, row;
-    const char* tile;
-  };
-  const Case cases[] = {
-      {"ground", 0, 12, "snow_top"},     {"ground", 5, 13, "snow"},          {"ground", 3, 10, "ice_block"},
-      {"ground", 4, 11, "ice_block"},    {"ground", 3, 12, "snow_top"},      {"ground", 14, 10, "ice_block"},
-      {"ground", 15, 11, "ice_block"},     {"scenery", 7, 9, "pine_top"},      {"scenery", 7, 10, "pine_mid"},
-      {"scenery", 7, 11, "pine_trunk"},  {"scenery", 10, 11, "drift_left"},  {"scenery", 12, 11, "drift_right"},
-      {"scenery", 2, 8, "icicle"},       {"scenery", 12, 9, "water_top"},    {"scenery", 19, 9, "water_top"},
-      {"scenery", 13, 10, "water"},      {"scenery", 18, 11, "water"},       {"scenery", 14, 10, "-"},
-      {"scenery", 11, 9, "-"},           {"scenery", 12, 12, "-"},           {"scenery", 12, 8, "-"},
-  };
-  for (const auto& c : cases) {
-    const int want = std::string(c.tile) == "-" ? 0 : gid(c.tile);
-    EXPECT_NE(want, -1) << c.tile;
-    EXPECT_EQ(cell(c.layer, c.col, c.row), want) << c.layer << " " << c.col << ", " << c.row << ": " << c.tile;
-  }
+  expectTiles(written, tiles);
 
-  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  const auto j = nlohmann::json::parse(dump.out);
-  int ground = 0;
-  for (const auto& o : j["objects"]) ground += o["template"] == "physicsPrefab";
-  EXPECT_EQ(ground, 3);  // the snow in one piece, the two ice blocks on it
-  const auto brick = tmx.find("name=\"destroyable_blocks\"");
+  EXPECT_EQ(countTemplate(written.built(), "physicsPrefab"), 3);  // the snow in one piece, the two ice blocks on it
+  const auto brick = written.tmx.find("name=\"destroyable_blocks\"");
   ASSERT_NE(brick, std::string::npos);
-  EXPECT_NE(tmx.find("<property name=\"1\" value=\"2\"/>", brick), std::string::npos);
+  EXPECT_NE(written.tmx.find("<property name=\"1\" value=\"2\"/>", brick), std::string::npos);
 
   // Water needs a bonus area to fill.
   std::string dry = src;
   dry.replace(dry.find("Z"), 1, ".");
   dry.replace(dry.find("bonus water\n"), 12, "");
-  std::ofstream(in) << dry;
-  const auto bad = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+  std::ofstream(written.dir / "level.txt") << dry;
+  const auto bad = writeMap(written.dir, written.dir / "level.txt", written.map);
   EXPECT_NE(bad.status, 0);
   EXPECT_NE(bad.err.find("'water' needs a bonus area"), std::string::npos) << bad.err;
 }
@@ -359,21 +318,13 @@ TEST(LevelSources, SnowSourceDrawsSnowIceScenerySet2BricksAndTheAreasWater) {
 // Falling and zig-zag platforms: the falling one stands at its mark; the zig-zag one is placed at
 // the middle of its 4-tile track, so that it starts at its mark (the track's left end).
 TEST(LevelSources, FallingAndZigZagPlatformsStandWhereTheyAreMarked) {
-  const auto dir = scratch("levelgen-platforms");
   const std::string sky = "..............\n";
   std::string src = "grid\n";
   for (int i = 0; i < 9; ++i) src += sky;
   src += ".........=....\n" + sky + ".@../..=......\n" + "SSSS....SSSSSS\n" + "SSSS....SSSSSS\nend\n";
-  const auto in = dir / "level.txt";
-  std::ofstream(in) << src;
-  fs::create_directories(dir / "Maps");
-  fs::create_directory_symlink(fs::path(BRICKLAND_SOURCE_DIR) / "assets" / "Tilesets", dir / "Tilesets");
-  const auto out = dir / "Maps" / "level.tmx";
-  const auto r = levelgen(dir, quote(in.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto dump = programtest::run(dir, {"--dump-level", out.string()});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  const auto j = nlohmann::json::parse(dump.out);
+  const WrittenMap written = writeSource("levelgen-platforms", src);
+  if (HasFailure()) return;
+  const auto j = written.built();
   std::multimap<std::string, std::pair<double, double>> made;
   for (const auto& o : j["objects"]) made.emplace(o["template"], std::make_pair(o["position"][0], o["position"][1]));
   struct Case {
@@ -394,8 +345,6 @@ TEST(LevelSources, FallingAndZigZagPlatformsStandWhereTheyAreMarked) {
   EXPECT_EQ(made.count("gravityPlatofrmPrefab"), 2u);
   EXPECT_EQ(made.count("zigZagPlatofrmPrefab"), 1u);
 }
-
-// tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
 
 // tools/levelgen/levelrender.py draws the whole level as one picture, its tiles and its objects.
 TEST(LevelSources, RenderDrawsTheWholeLevel) {
@@ -505,7 +454,7 @@ TEST(LevelSources, BrokenSourcesFailAtTheirLine) {
     fs::create_directories(src.parent_path());
     std::ofstream(src) << c.source;
     const auto out = dir / c.name / "level.tmx";
-    const auto r = levelgen(dir, quote(src.string()) + " --tileset " + quote(tileset()) + " -o " + quote(out.string()));
+    const auto r = writeMap(dir, src, out);
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     EXPECT_FALSE(fs::exists(out)) << c.name;
