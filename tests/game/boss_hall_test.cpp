@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -119,31 +120,27 @@ TEST_P(BossHall, TheBossReachesTheHeroWhereverHeStands) {
   EXPECT_LT(std::abs(model.state().boss->x - model.state().hero.x), 2) << "the boss itself got him";
 }
 
+// Each hall is tried by both walls and at a spot in its middle (with that spot's floor where it is
+// not the hall's).
+std::vector<Spot> hallSpots() {
+  struct Middle {
+    const Hall& hall;
+    float x;
+    float floor = 0;
+  };
+  const Middle middles[] = {{kLevel10, 136}, {kLevel20, 162}, {kLevel30, 173},        {kLevel40, 168},
+                            {kLevel50, 178}, {kLevel60, 189.5f, -5}, {kLevel70, 193}, {kLevel80, 275}};
+  std::vector<Spot> spots;
+  for (const Middle& m : middles) {
+    spots.push_back({m.hall, m.hall.entryWall + 0.6f, "by the entry wall"});
+    spots.push_back({m.hall, m.x, "in the middle", m.floor});
+    spots.push_back({m.hall, m.hall.farWall - 0.9f, "by the far wall"});
+  }
+  return spots;
+}
+
 INSTANTIATE_TEST_SUITE_P(Castles, BossHall,
-                         ::testing::Values(Spot{kLevel10, kLevel10.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel10, 136, "in the middle"},
-                                           Spot{kLevel10, kLevel10.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel20, kLevel20.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel20, 162, "in the middle"},
-                                           Spot{kLevel20, kLevel20.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel30, kLevel30.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel30, 173, "in the middle"},
-                                           Spot{kLevel30, kLevel30.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel40, kLevel40.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel40, 168, "in the middle"},
-                                           Spot{kLevel40, kLevel40.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel50, kLevel50.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel50, 178, "in the middle"},
-                                           Spot{kLevel50, kLevel50.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel60, kLevel60.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel60, 189.5f, "in the middle", -5},
-                                           Spot{kLevel60, kLevel60.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel70, kLevel70.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel70, 193, "in the middle"},
-                                           Spot{kLevel70, kLevel70.farWall - 0.9f, "by the far wall"},
-                                           Spot{kLevel80, kLevel80.entryWall + 0.6f, "by the entry wall"},
-                                           Spot{kLevel80, 275, "in the middle"},
-                                           Spot{kLevel80, kLevel80.farWall - 0.9f, "by the far wall"}),
+                         ::testing::ValuesIn(hallSpots()),
                          [](const ::testing::TestParamInfo<Spot>& i) {
                            std::string name = "Level" + std::to_string(i.param.hall.level) + "_";
                            for (const char* c = i.param.where; *c; ++c)
