@@ -350,6 +350,21 @@ def runs(cells):
     return sorted(rects, key=lambda r: (r[1], r[0]))
 
 
+# The solid kinds drawn as plain tiles, in drawing order: (kind, its top tile or None, its tile).
+SOLID_TILES = [
+    ("ground", "ground_top", "ground"),
+    ("sand", "sand_top", "sand"),
+    ("sandstone", None, "sandstone"),
+    ("snow", "snow_top", "snow"),
+    ("ice", None, "ice_block"),
+    ("hard", None, "block_hard"),
+    ("cave", None, "cave_brick"),
+    ("moss", "moss_top", "dark_earth"),
+    ("darkstone", None, "dark_stone"),
+    ("castle", "castle_top", "castle_brick"),
+]
+
+
 def build(level, tile_names):
     gid = {name: i + 1 for i, name in enumerate(tile_names) if name}
     W = level.width
@@ -381,32 +396,12 @@ def build(level, tile_names):
     def solid_at(kind, col, row):
         return (col, row) in solids[kind]
 
-    # Solid tiles.
-    for (col, row) in solids["ground"]:
-        top = row == 0 or not solid_at("ground", col, row - 1)
-        ground[row][col] = tile("ground_top" if top else "ground", col, row)
-    for (col, row) in solids["sand"]:
-        top = row == 0 or not solid_at("sand", col, row - 1)
-        ground[row][col] = tile("sand_top" if top else "sand", col, row)
-    for (col, row) in solids["sandstone"]:
-        ground[row][col] = tile("sandstone", col, row)
-    for (col, row) in solids["snow"]:
-        top = row == 0 or not solid_at("snow", col, row - 1)
-        ground[row][col] = tile("snow_top" if top else "snow", col, row)
-    for (col, row) in solids["ice"]:
-        ground[row][col] = tile("ice_block", col, row)
-    for (col, row) in solids["hard"]:
-        ground[row][col] = tile("block_hard", col, row)
-    for (col, row) in solids["cave"]:
-        ground[row][col] = tile("cave_brick", col, row)
-    for (col, row) in solids["moss"]:
-        top = row == 0 or not solid_at("moss", col, row - 1)
-        ground[row][col] = tile("moss_top" if top else "dark_earth", col, row)
-    for (col, row) in solids["darkstone"]:
-        ground[row][col] = tile("dark_stone", col, row)
-    for (col, row) in solids["castle"]:
-        top = row == 0 or not solid_at("castle", col, row - 1)
-        ground[row][col] = tile("castle_top" if top else "castle_brick", col, row)
+    # Solid tiles: each kind's tile, and for the kinds with a surface its top where nothing of the
+    # kind lies above.
+    for kind, top_tile, body_tile in SOLID_TILES:
+        for (col, row) in solids[kind]:
+            top = top_tile and (row == 0 or not solid_at(kind, col, row - 1))
+            ground[row][col] = tile(top_tile if top else body_tile, col, row)
     for (col, row) in solids["cloud"]:
         left = solid_at("cloud", col - 1, row)
         right = solid_at("cloud", col + 1, row)
